@@ -1,0 +1,107 @@
+#include "host/module_loader.hpp"
+
+#include <cstring>
+#include <filesystem>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace qorvelin::host {
+
+namespace {
+
+#if defined(_WIN32)
+void* open_library(const std::string& path, std::string& error) {
+  HMODULE handle = LoadLibraryW(std::filesystem::path(path).wstring().c_str());
+  if (handle == nullptr) error = "cannot load " + path + ": error " + std::to_string(GetLastError());
+  return reinterpret_cast<void*>(handle);
+}
+void* find_symbol(void* handle, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void close_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* open_library(const std::string& path, std::string& error) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) error = "cannot load " + path + ": " + dlerror();
+  return handle;
+}
+void* find_symbol(void* handle, const char* name) { return dlsym(handle, name); }
+void close_library(void* handle) { dlclose(handle); }
+#endif
+
+constexpr char image_tag[] = "ZYL_Image_Information=";
+
+}  // namespace
+
+const char* module_file_name() {
+#if defined(_WIN32)
+  return "qorvelin.dll";
+#else
+  return "qorvelin.so";
+#endif
+}
+
+std::string default_module_path() {
+#if defined(_WIN32)
+  std::wstring buffer(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(length);
+  const std::filesystem::path self(buffer);
+#else
+  std::error_code ignored;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+#endif
+  return (self.parent_path() / module_file_name()).string();
+}
+
+std::unique_ptr<loaded_module> loaded_module::open(const std::string& path,
+                                                   const void* host_context, std::string& error) {
+  std::unique_ptr<loaded_module> module(new loaded_module);
+  module->handle_ = open_library(path, error);
+  if (module->handle_ == nullptr) return nullptr;
+  const auto fail = [&](const std::string& why) {
+    error = path + ": " + why;
+    return nullptr;
+  };
+  module->mcn_main_ = reinterpret_cast<mcn_main_routine>(find_symbol(module->handle_, "mcn_main"));
+  if (module->mcn_main_ == nullptr) return fail("no export mcn_main");
+  module->tkvercn1_ = reinterpret_cast<tkvercn1_routine>(find_symbol(module->handle_, "tkvercn1"));
+  if (module->tkvercn1_ == nullptr) return fail("no export tkvercn1");
+
+  module->image_ = module->mcn_main_(host_context, 0);
+  if (module->image_ == nullptr) return fail("mcn_main returned no image information");
+  if (std::memcmp(module->image_->tag, image_tag, sizeof image_tag) != 0) {
+    return fail("image information has no valid tag");
+  }
+  if (module->image_->module_list == nullptr || module->image_->module_list[0] == nullptr) {
+    return fail("image information lists no module");
+  }
+  module->descriptor_ = module->image_->module_list[0];
+  if (module->descriptor_->query == nullptr) return fail("module descriptor has no query routine");
+
+  const void* names = module->query(1);
+  if (names == nullptr) return fail("descriptor query 1 gave nothing");
+  std::int32_t count = 0;
+  std::memcpy(&count, names, sizeof count);
+  std::memcpy(&module->format_, static_cast<const char*>(names) + module::descriptor_offset::format_info,
+              sizeof module->format_);
+  if (count < 1 || module->format_ == nullptr) return fail("descriptor query 1 names no format");
+
+  const void* routines = module->query(2);
+  if (routines == nullptr) return fail("descriptor query 2 gave nothing");
+  std::memcpy(&module->routine_,
+              static_cast<const char*>(routines) + module::descriptor_offset::first_routine,
+              sizeof module->routine_);
+  if (module->routine_ == nullptr) return fail("descriptor query 2 has no routine");
+  return module;
+}
+
+loaded_module::~loaded_module() {
+  if (handle_ != nullptr) close_library(handle_);
+}
+
+}  // namespace qorvelin::host

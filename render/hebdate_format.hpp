@@ -1,0 +1,115 @@
+#pragma once
+// HEBDATE: a host day count (days since 1 January 1960, a double) written as
+// a date of the fixed Hebrew calendar in Windows-1255 Hebrew letters,
+// right-justified in a field of `width` bytes.
+//
+//   value 22177 (Saturday 19 September 2020, 1 Tishri 5781)
+//   width 24: "     שבת א' תשרי ה'תשפ"א"   weekday, day, month name, full year
+//   width 14: " א' תשרי תשפ"א"             day, month name, year without thousands
+//   width  9: "א'/א'/פ"א"                  day/month numeral/year tail
+//
+// The format routine, in order:
+//   1. with bit 0 of `flags`: width 1..24 and decimals 0, else a refusal code
+//      and nothing written (a width below 1 is refused even without it);
+//   2. the host's current encoding must be able to show Hebrew, else the
+//      field becomes asterisks (status 0);
+//   3. `output_length` = `width`; a NaN, an infinity or a value outside
+//      [-138061, 6589336) gives asterisks (status 0);
+//   4. an 8-byte block from the host takes the converted hebrew_date;
+//   5. a 14-byte numeral_scratch takes the numerals while the layout for the
+//      width is composed (0 below 14, 1 for 14..16, 2 from 17);
+//   6. the scratch goes back, the field is right-justified, the date block
+//      goes back. A missing block gives asterisks and 0x80000803.
+// The routine is a template over the host's services so that this layer does
+// not depend on how the module reaches its host.
+#include <bit>
+#include <concepts>
+#include <cstdint>
+
+#include "calendar/hebrew_date.hpp"
+#include "render/field_utilities.hpp"
+#include "render/hebdate_layouts.hpp"
+#include "render/hebrew_numerals.hpp"
+#include "render/format_request.hpp"
+
+namespace qorvelin {
+
+inline constexpr double first_accepted_value = -138061.0;  // 1 January 1582
+inline constexpr double first_refused_value = 6589336.0;   // after 29 Tishri 23761
+inline constexpr std::int32_t day_number_of_host_zero = 2088938;  // 1 January 1960
+inline constexpr std::uint64_t date_block_size = 8;
+inline constexpr std::uint64_t numeral_block_size = 14;
+inline constexpr std::uint8_t unshowable_fill = '*';
+
+// What the routine needs from its host: the encoding answer and scratch memory.
+template <class host_type>
+concept format_host = requires(const host_type& host, void* block) {
+  { host.encoding_shows_hebrew() } -> std::same_as<bool>;
+  { host.allocate_scratch(std::uint64_t{}) } -> std::same_as<void*>;
+  host.release_scratch(block);
+};
+
+inline namespace QORVELIN_VARIANT {
+
+// True for the finite values the format can show.
+constexpr bool hebdate_value_accepted(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if (((bits >> 52) & 0x7FF) == 0x7FF) return false;  // NaN or infinity
+  return value >= first_accepted_value && value < first_refused_value;
+}
+
+constexpr std::int32_t hebdate_layout_for(std::int32_t width) {
+  return width < 14 ? 0 : (width < 17 ? 1 : 2);
+}
+
+template <format_host host_type>
+std::uint32_t hebdate_format_with(format_request& request, const host_type& host) {
+  const std::int32_t width = request.width;
+  if ((request.flags & request_validate) != 0) {
+    if (width < 1) return status_width_below_one;
+    if (width > hebdate_max_width) return status_width_above_max;
+    if (request.decimals < 0) return status_decimals_below_zero;
+    if (request.decimals > 0) return status_decimals_above_zero;
+  } else if (width < 1) {
+    // Without this the fills below would be given a negative count.
+    return status_width_below_one;
+  }
+  auto* const output = reinterpret_cast<std::uint8_t*>(request.output);
+  const auto fill = [&] { fill_bytes(output, unshowable_fill, static_cast<std::uint64_t>(width)); };
+
+  if (!host.encoding_shows_hebrew()) {
+    fill();
+    request.output_length = width;
+    return status_done;
+  }
+  request.output_length = width;
+  const double value = *request.value;
+  if (!hebdate_value_accepted(value)) {
+    fill();
+    return status_done;
+  }
+  const std::int32_t layout = hebdate_layout_for(width);
+
+  void* const date_block = host.allocate_scratch(date_block_size);
+  if (date_block == nullptr) {
+    fill();
+    return status_no_scratch_memory;
+  }
+  auto& date = *static_cast<hebrew_date*>(date_block);
+  hebrew_date_from_day_number(static_cast<std::int32_t>(value) + day_number_of_host_zero, date);
+
+  void* const numeral_block = host.allocate_scratch(numeral_block_size);
+  if (numeral_block == nullptr) {
+    host.release_scratch(date_block);
+    fill();
+    return status_no_scratch_memory;
+  }
+  compose_hebdate_field(date, output, width, layout, *static_cast<numeral_scratch*>(numeral_block));
+  host.release_scratch(numeral_block);
+  justify_field(output, width, 'r', nullptr, nullptr);
+  host.release_scratch(date_block);
+  return status_done;
+}
+
+}  // namespace QORVELIN_VARIANT
+}  // namespace qorvelin
