@@ -1,0 +1,154 @@
+#pragma once
+// Every fixed text the HEBDATE format writes, as Windows-1255 bytes in logical
+// order (first byte = first letter read = rightmost on screen). The bytes are
+// spelled as numbers so that no source-file encoding can change them.
+//
+// Slot tables hold zero-padded texts: an entry's text runs up to its first
+// zero byte, and each slot keeps at least one zero. Their lengths are derived
+// below at compile time, so callers never scan them at run time.
+#include <array>
+#include <cstdint>
+
+#include "calendar/variant.hpp"
+
+namespace qorvelin {
+inline namespace QORVELIN_VARIANT {
+
+inline constexpr std::uint8_t blank_byte = 0x20;
+inline constexpr std::uint8_t slash_byte = 0x2F;
+inline constexpr std::uint8_t geresh = 0x27;     // ASCII apostrophe
+inline constexpr std::uint8_t gershayim = 0x22;  // ASCII double quotation mark
+inline constexpr std::uint8_t letter_tav = 0xFA;
+
+// The 22 ordinary letter forms in alphabet order; numerals never use the final
+// forms. Element i is the letter at position i + 1: positions 1..9 are the
+// units, 10..18 the tens, 19..22 the hundreds 100..400.
+inline constexpr std::uint8_t numeral_letters[22] = {
+    0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8,  // alef .. tet
+    0xE9, 0xEB, 0xEC, 0xEE, 0xF0, 0xF1, 0xF2, 0xF4, 0xF6,  // yod .. tsadi
+    0xF7, 0xF8, 0xF9, 0xFA,                                // qof .. tav
+};
+
+// Letter at `position` (1..22) of numeral_letters.
+constexpr std::uint8_t numeral_letter(std::int32_t position) {
+  return numeral_letters[position - 1];
+}
+constexpr std::uint8_t units_letter(std::int32_t digit) {
+  return numeral_letter(digit);
+}  // 1..9
+constexpr std::uint8_t tens_letter(std::int32_t digit) {
+  return numeral_letter(9 + digit);
+}  // 1..9
+constexpr std::uint8_t hundreds_letter(std::int32_t digit) {
+  return numeral_letter(18 + digit);
+}  // 1..4
+
+inline constexpr std::int32_t month_name_slot = 7;
+inline constexpr std::int32_t month_numeral_slot = 4;
+inline constexpr std::int32_t weekday_name_slot = 6;
+
+// Element code - 1 for month codes 1..14 (6 Adar of a common year, 13 and 14
+// Adar I and Adar II). Names ending in nun use final nun (0xEF).
+inline constexpr std::uint8_t month_names[14][month_name_slot] = {
+    {0xFA, 0xF9, 0xF8, 0xE9},              // Tishri
+    {0xE7, 0xF9, 0xE5, 0xEF},              // Cheshvan
+    {0xEB, 0xF1, 0xEC, 0xE5},              // Kislev
+    {0xE8, 0xE1, 0xFA},                    // Tevet
+    {0xF9, 0xE1, 0xE8},                    // Shevat
+    {0xE0, 0xE3, 0xF8},                    // Adar
+    {0xF0, 0xE9, 0xF1, 0xEF},              // Nisan
+    {0xE0, 0xE9, 0xE9, 0xF8},              // Iyar
+    {0xF1, 0xE9, 0xE5, 0xEF},              // Sivan
+    {0xFA, 0xEE, 0xE5, 0xE6},              // Tammuz
+    {0xE0, 0xE1},                          // Av
+    {0xE0, 0xEC, 0xE5, 0xEC},              // Elul
+    {0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27},  // Adar I: "adar-alef'"
+    {0xE0, 0xE3, 0xF8, 0x2D, 0xE1, 0x27},  // Adar II: "adar-bet'"
+};
+
+// Numerals follow the month code, not the month's place in a leap year; the
+// two Adars of a leap year are vav with the digit 1 or 2.
+inline constexpr std::uint8_t month_numerals[14][month_numeral_slot] = {
+    {0xE0, 0x27},       {0xE1, 0x27},       {0xE2, 0x27},       {0xE3, 0x27},       {0xE4, 0x27},
+    {0xE5, 0x27},       {0xE6, 0x27},       {0xE7, 0x27},       {0xE8, 0x27},       {0xE9, 0x27},
+    {0xE9, 0xE0, 0x27}, {0xE9, 0xE1, 0x27}, {0xE5, 0x31, 0x27}, {0xE5, 0x32, 0x27},
+};
+
+// Element weekday - 1 for weekdays 1 = Sunday .. 7 = Saturday.
+inline constexpr std::uint8_t weekday_names[7][weekday_name_slot] = {
+    {0xF8, 0xE0, 0xF9, 0xE5, 0xEF},  // Sunday
+    {0xF9, 0xF0, 0xE9},              // Monday
+    {0xF9, 0xEC, 0xE9, 0xF9, 0xE9},  // Tuesday
+    {0xF8, 0xE1, 0xE9, 0xF2, 0xE9},  // Wednesday
+    {0xE7, 0xEE, 0xE9, 0xF9, 0xE9},  // Thursday
+    {0xF9, 0xF9, 0xE9},              // Friday (single yod)
+    {0xF9, 0xE1, 0xFA},              // Saturday
+};
+
+// Days 15 and 16 are written tet-vav and tet-zayin, never yod-he and yod-vav.
+inline constexpr std::uint8_t day_fifteen_form[4] = {0xE8, 0x22, 0xE5, 0x00};
+inline constexpr std::uint8_t day_sixteen_form[4] = {0xE8, 0x22, 0xE6, 0x00};
+
+// The locale whose encodings can show Hebrew; looked up with its length, 2.
+inline constexpr std::uint8_t hebrew_locale_name[3] = {0x68, 0x65, 0x00};  // "he"
+inline constexpr std::int32_t hebrew_locale_name_length = 2;
+
+// One-byte source copied when a field has no room for any part of the year.
+inline constexpr std::uint8_t one_blank_text[2] = {0x20, 0x00};
+
+// Bytes before the first zero byte.
+constexpr std::int32_t text_length(const std::uint8_t* text) {
+  std::int32_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+namespace detail {
+template <std::size_t count, std::size_t slot>
+constexpr std::array<std::uint8_t, count> slot_lengths(const std::uint8_t (&table)[count][slot]) {
+  std::array<std::uint8_t, count> lengths{};
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t n = 0;
+    while (n < slot && table[i][n] != 0) ++n;
+    lengths[i] = static_cast<std::uint8_t>(n);
+  }
+  return lengths;
+}
+template <std::size_t count>
+constexpr bool every_slot_terminated(const std::array<std::uint8_t, count>& lengths,
+                                     std::size_t slot) {
+  for (const std::uint8_t n : lengths)
+    if (n == 0 || n >= slot) return false;
+  return true;
+}
+}  // namespace detail
+
+inline constexpr auto month_name_lengths = detail::slot_lengths(month_names);
+inline constexpr auto month_numeral_lengths = detail::slot_lengths(month_numerals);
+inline constexpr auto weekday_name_lengths = detail::slot_lengths(weekday_names);
+static_assert(detail::every_slot_terminated(month_name_lengths, month_name_slot));
+static_assert(detail::every_slot_terminated(month_numeral_lengths, month_numeral_slot));
+static_assert(detail::every_slot_terminated(weekday_name_lengths, weekday_name_slot));
+
+// Lookups by month code 1..14 and weekday 1..7; no other codes occur.
+constexpr const std::uint8_t* month_name(std::uint8_t code) {
+  return month_names[code - 1];
+}
+constexpr std::int32_t month_name_length(std::uint8_t code) {
+  return month_name_lengths[code - 1];
+}
+constexpr const std::uint8_t* month_numeral(std::uint8_t code) {
+  return month_numerals[code - 1];
+}
+constexpr std::int32_t month_numeral_length(std::uint8_t code) {
+  return month_numeral_lengths[code - 1];
+}
+constexpr const std::uint8_t* weekday_name(std::uint8_t weekday) {
+  return weekday_names[weekday - 1];
+}
+constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
+  return weekday_name_lengths[weekday - 1];
+}
+
+}  // namespace QORVELIN_VARIANT
+}  // namespace qorvelin
