@@ -1,0 +1,161 @@
+// Field utilities: every case writes into a buffer with guard bytes so that a
+// write past the field shows.
+#include "render/field_utilities.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace qorvelin {
+namespace {
+
+constexpr std::uint8_t guard = '#';
+constexpr int buffer_size = 16;
+
+const std::uint8_t* bytes(const char* text) {
+  return reinterpret_cast<const std::uint8_t*>(text);
+}
+std::string text_of(const std::uint8_t* b, std::size_t n) {
+  return std::string(reinterpret_cast<const char*>(b), n);
+}
+
+struct copy_case {
+  const char* source;  // null for a null source
+  std::int32_t length;
+  std::int32_t width;
+  std::string written;  // the bytes in front of the untouched guards
+  std::int32_t result;
+};
+
+TEST(CopyToField, PaddedAndTerminated) {
+  using namespace std::string_literals;
+  const copy_case cases[] = {
+      {"abc", 3, 6, "abc   ", 3},   {"abc", 3, 2, "ab", 2},
+      {"abc", 3, 0, "", 0},         {"abc", 2, 2, "ab", 2},
+      {"a\0c", 3, 5, "a\0c  "s, 3},  // a zero byte is just a byte
+      {nullptr, 3, 4, "    ", 0},   {"abc", 0, 4, "    ", 0},
+      {"abc", -2, 4, "    ", 0},  // a negative length copies nothing
+      {"abc", 3, -1, "\0"s, 0},     {"abc", 3, -3, "ab\0"s, 2},
+      {"abc", 3, -5, "abc\0"s, 3},  {"abc", 3, -4, "abc\0"s, 3},
+      {nullptr, 3, -4, "\0"s, 0},   {"abc", 0, -4, "\0"s, 0},
+  };
+  for (const copy_case& c : cases) {
+    std::uint8_t buffer[buffer_size];
+    std::memset(buffer, guard, sizeof buffer);
+    const std::int32_t result =
+        copy_to_field(c.source ? bytes(c.source) : nullptr, c.length, buffer, c.width);
+    const std::string label = std::string(c.source ? c.source : "(null)") + " length " +
+                              std::to_string(c.length) + " width " + std::to_string(c.width);
+    EXPECT_EQ(result, c.result) << label;
+    EXPECT_EQ(text_of(buffer, c.written.size()), c.written) << label;
+    for (std::size_t i = c.written.size(); i < sizeof buffer; ++i)
+      EXPECT_EQ(buffer[i], guard) << label << " byte " << i;
+  }
+}
+
+// Overlapping source and destination: the field receives the source as it was.
+TEST(CopyToField, OverlapIsAMove) {
+  struct overlap_case {
+    int from;
+    int to;
+    std::int32_t length;
+    std::int32_t width;
+    const char* after;
+  };
+  const overlap_case cases[] = {
+      {0, 2, 4, 4, "ababcdgh"},    // destination inside the source: backwards
+      {0, 1, 6, 7, "aabcdef "},    // and padded after the moved text
+      {2, 0, 4, 5, "cdef fgh"},    // destination before the source: forwards
+      {0, 0, 4, 4, "abcdefgh"},    // onto itself
+      {0, 3, 4, -5, "abcabcd\0"},  // terminated mode
+      {3, 1, 4, 4, "adefgfgh"},
+  };
+  for (const overlap_case& c : cases) {
+    std::uint8_t buffer[8];
+    std::memcpy(buffer, "abcdefgh", 8);
+    copy_to_field(buffer + c.from, c.length, buffer + c.to, c.width);
+    EXPECT_EQ(text_of(buffer, 8), std::string(c.after, 8)) << c.from << " -> " << c.to;
+  }
+}
+
+static_assert([] {
+  std::uint8_t buffer[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  copy_to_field(buffer, 3, buffer + 1, 4);
+  return buffer[0] == 'a' && buffer[1] == 'a' && buffer[3] == 'c' && buffer[4] == ' ';
+}());
+
+struct justify_case {
+  const char* field;
+  char mode;
+  const char* after;
+  std::int32_t length;
+  std::int32_t start;
+};
+
+TEST(JustifyField, Modes) {
+  const justify_case cases[] = {
+      {"  abcd    ", 'r', "      abcd", 4, 6},
+      {"  abcd    ", 'R', "      abcd", 4, 6},
+      {"  abcd    ", 'l', "abcd      ", 4, 0},
+      {"  abcd    ", 'L', "abcd      ", 4, 0},
+      {"abc       ", 'c', "   abc    ", 3, 3},  // odd blank to the end
+      {"       abc", 'C', "   abc    ", 3, 3},
+      {"abcd      ", 'c', "   abcd   ", 4, 3},
+      {"ab        ", 'r', "        ab", 2, 8},  // shift longer than the text
+      {"        ab", 'l', "ab        ", 2, 0},
+      {" a b  c   ", 'r', "    a b  c", 6, 4},  // inner blanks move with the text
+      {" a b  c   ", 'l', "a b  c    ", 6, 0},
+      {"      abcd", 'r', "      abcd", 4, 6},  // already in place
+      {"abcdefghij", 'c', "abcdefghij", 10, 0},
+      {"  abcd    ", 'x', "  abcd    ", 4, 2},  // unknown mode: unchanged
+      {"  abcd    ", '\0', "  abcd    ", 4, 2},
+      {"          ", 'r', "          ", 0, 0},  // all blanks
+      {"x", 'c', "x", 1, 0},
+  };
+  for (const justify_case& c : cases) {
+    const auto width = static_cast<std::int32_t>(std::strlen(c.field));
+    std::uint8_t buffer[buffer_size];
+    std::memset(buffer, guard, sizeof buffer);
+    std::memcpy(buffer, c.field, static_cast<std::size_t>(width));
+    std::int32_t length = -99;
+    std::int32_t start = -99;
+    justify_field(buffer, width, c.mode, &length, &start);
+    const std::string label = std::string("'") + c.field + "' mode " + c.mode;
+    EXPECT_EQ(text_of(buffer, static_cast<std::size_t>(width)), c.after) << label;
+    EXPECT_EQ(length, c.length) << label;
+    EXPECT_EQ(start, c.start) << label;
+    for (std::size_t i = static_cast<std::size_t>(width); i < sizeof buffer; ++i)
+      EXPECT_EQ(buffer[i], guard) << label;
+  }
+}
+
+TEST(JustifyField, ZeroWidthAndMissingOuts) {
+  std::uint8_t buffer[4] = {'a', 'b', ' ', ' '};
+  std::int32_t length = -99;
+  std::int32_t start = -99;
+  justify_field(buffer, 0, 'r', &length, &start);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(text_of(buffer, 4), "ab  ");
+
+  justify_field(buffer, 4, 'r', nullptr, nullptr);
+  EXPECT_EQ(text_of(buffer, 4), "  ab");
+  justify_field(buffer, 4, 'l', &length, nullptr);
+  EXPECT_EQ(length, 2);
+  justify_field(buffer, 4, 'c', nullptr, &start);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(text_of(buffer, 4), " ab ");
+}
+
+TEST(FillBytes, SetsExactlyCount) {
+  std::uint8_t buffer[8];
+  std::memset(buffer, guard, sizeof buffer);
+  fill_bytes(buffer + 1, '*', 5);
+  EXPECT_EQ(text_of(buffer, 8), "#*****##");
+  fill_bytes(buffer, 0, 0);
+  EXPECT_EQ(buffer[0], guard);
+}
+
+}  // namespace
+}  // namespace qorvelin
