@@ -13,7 +13,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Test programs carry their run-time libraries so Wine needs no extra DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-find_program(QORVELIN_WINE NAMES wine wine64)
-if(QORVELIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QORVELIN_WINE})
-endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh)

@@ -115,12 +115,12 @@ reference_host::reference_host() {
   set_encoding_identifier(hebrew_encoding_identifier);
   set_locales({{"he", first_kind_default, hebrew_locale}});
   set_locale_encodings(hebrew_locale, {hebrew_encoding_identifier}, {});
-  fatal_error_host.store(this);
+  previous_fatal_error_host_ = fatal_error_host.exchange(this);
 }
 
 reference_host::~reference_host() {
   reference_host* self = this;
-  fatal_error_host.compare_exchange_strong(self, nullptr);
+  fatal_error_host.compare_exchange_strong(self, previous_fatal_error_host_);
 }
 
 void reference_host::set_encoding_number(std::optional<std::int32_t> number) {

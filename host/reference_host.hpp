@@ -240,6 +240,7 @@ class reference_host {
   std::vector<locale_lists> lists_;
   std::vector<find_locale_call> find_calls_;
   std::vector<fatal_error> fatal_errors_;
+  reference_host* previous_fatal_error_host_ = nullptr;
   std::atomic<bool> encodings_fail_{false};
   std::atomic<std::uint64_t> encodings_calls_{0};
 };
