@@ -225,7 +225,9 @@ TEST_F(format_test, encoding_decides_between_date_and_asterisks) {
     EXPECT_EQ(r.status, 0u) << c.what;
     EXPECT_EQ(r.output_length, 24) << c.what;
     EXPECT_EQ(r.field, c.shows_date ? date : asterisks(24)) << c.what;
-    if (c.number == 20) EXPECT_TRUE(host.find_locale_calls().empty()) << c.what;
+    if (c.number == 20) {
+      EXPECT_TRUE(host.find_locale_calls().empty()) << c.what;
+    }
   }
 }
 

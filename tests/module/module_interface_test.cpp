@@ -56,13 +56,14 @@ TEST_F(image_test, module_descriptor_bytes) {
 
 TEST_F(image_test, mcn_main_returns_one_block_and_keeps_the_last_context) {
   host::reference_host other;
+  const std::uint64_t before = host.descriptors().requests();
   EXPECT_EQ(module->mcn_main()(other.context(), 0), &module->image());
   ASSERT_NE(module->query(1), nullptr);
   EXPECT_EQ(other.descriptors().requests(), 1u);
-  EXPECT_EQ(host.descriptors().requests(), 0u);
+  EXPECT_EQ(host.descriptors().requests(), before);
   EXPECT_EQ(module->mcn_main()(host.context(), 12345), &module->image());
   ASSERT_NE(module->query(1), nullptr);
-  EXPECT_EQ(host.descriptors().requests(), 1u);
+  EXPECT_EQ(host.descriptors().requests(), before + 1);
 }
 
 // Seconds since 1970 of "Www Mmm dd hh:mm:ss ZZZ yyyy" read as UTC, with the zone.
@@ -163,10 +164,11 @@ TEST_F(image_test, routine_descriptor_holds_the_format_routine) {
 }
 
 TEST_F(image_test, other_descriptor_types_allocate_nothing) {
+  const std::uint64_t before = host.descriptors().requests();
   for (const std::int32_t type : {0, 3, -1, 1000}) {
     EXPECT_EQ(module->query(type), nullptr) << type;
   }
-  EXPECT_EQ(host.descriptors().requests(), 0u);
+  EXPECT_EQ(host.descriptors().requests(), before);
   EXPECT_TRUE(host.fatal_errors().empty());
 }
 
@@ -185,7 +187,9 @@ TEST_F(image_test, allocator_failure_reports_1016_and_returns_null) {
     EXPECT_EQ(errors[0].routine, 4);
     EXPECT_EQ(failing.in_use_flag(39), 1);
     for (std::size_t v = 0; v < host::reference_host::vector_count; ++v) {
-      if (v != 39) EXPECT_EQ(failing.in_use_flag(v), 0) << v;
+      if (v != 39) {
+        EXPECT_EQ(failing.in_use_flag(v), 0) << v;
+      }
     }
     module->mcn_main()(host.context(), 0);
   }

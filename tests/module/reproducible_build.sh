@@ -15,6 +15,7 @@ for copy in first second; do
   cmake "${args[@]}" > "$work/$copy.log"
   cmake --build "$work/$copy" --target qorvelin >> "$work/$copy.log"
 done
-name=$(cd "$work/first" && ls qorvelin.so qorvelin.dll 2>/dev/null)
+name=qorvelin.so
+[ -n "$toolchain" ] && name=qorvelin.dll
 cmp "$work/first/$name" "$work/second/$name"
 echo "ok: $name is the same in both builds"
