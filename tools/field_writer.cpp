@@ -1,0 +1,61 @@
+#include "tools/field_writer.hpp"
+
+#include <cstring>
+
+namespace qorvelin::tools {
+
+namespace {
+constexpr std::size_t chunk_size = 64 * 1024;
+constexpr char hex_digits[] = "0123456789ABCDEF";
+}  // namespace
+
+field_writer::field_writer(std::FILE* out, output_form form)
+    : out_(out), form_(form), pending_(chunk_size) {}
+
+bool field_writer::open(std::string& error) {
+  return form_ != output_form::utf8 || converter_.open(error);
+}
+
+char* field_writer::room(std::size_t size) {
+  // A piece never straddles two chunks, so a chunk always ends between lines
+  // or pieces and converts on its own.
+  if (used_ + size > pending_.size()) {
+    flush();
+    if (size > pending_.size()) pending_.resize(size);
+  }
+  char* const at = pending_.data() + used_;
+  used_ += size;
+  return at;
+}
+
+void field_writer::field(std::string_view bytes) {
+  if (form_ != output_form::hex) {
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    return;
+  }
+  if (bytes.empty()) return;
+  char* at = room(3 * bytes.size() - 1);  // "20 E0 27"
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) *at++ = ' ';
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    *at++ = hex_digits[byte >> 4];
+    *at++ = hex_digits[byte & 0x0F];
+  }
+}
+
+void field_writer::text(std::string_view ascii) {
+  std::memcpy(room(ascii.size()), ascii.data(), ascii.size());
+}
+
+bool field_writer::flush() {
+  if (used_ > 0 && !failed_) {
+    std::string_view out(pending_.data(), used_);
+    if (form_ == output_form::utf8) out = converter_.convert(out);
+    failed_ = std::fwrite(out.data(), 1, out.size(), out_) != out.size();
+  }
+  used_ = 0;
+  if (!failed_) failed_ = std::fflush(out_) != 0;
+  return !failed_;
+}
+
+}  // namespace qorvelin::tools

@@ -1,0 +1,82 @@
+#include "tools/line_reader.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace qorvelin::tools {
+
+namespace {
+constexpr std::size_t buffer_size = 64 * 1024;
+
+std::string_view without_carriage_return(const char* begin, const char* end) {
+  if (end > begin && end[-1] == '\r') --end;
+  return {begin, static_cast<std::size_t>(end - begin)};
+}
+}  // namespace
+
+line_reader::line_reader(int descriptor, wait_hook before_wait, void* context)
+    : descriptor_(descriptor), before_wait_(before_wait), context_(context), buffer_(buffer_size) {}
+
+bool line_reader::refill() {
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (before_wait_ != nullptr) before_wait_(context_);
+  for (;;) {
+#if defined(_WIN32)
+    const int count =
+        _read(descriptor_, buffer_.data() + end_, static_cast<unsigned>(buffer_.size() - end_));
+#else
+    const ssize_t count = ::read(descriptor_, buffer_.data() + end_, buffer_.size() - end_);
+#endif
+    if (count > 0) {
+      end_ += static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) error_ = errno != 0 ? errno : EIO;
+    at_end_ = true;
+    return false;
+  }
+}
+
+line_reader::result line_reader::next(std::string_view& line) {
+  bool skipping = false;  // inside a line longer than the buffer
+  std::size_t searched = begin_;
+  for (;;) {
+    const char* const data = buffer_.data();
+    const void* found = std::memchr(data + searched, '\n', end_ - searched);
+    if (found != nullptr) {
+      const char* const stop = static_cast<const char*>(found);
+      line = without_carriage_return(data + begin_, stop);
+      begin_ = static_cast<std::size_t>(stop - data) + 1;
+      return skipping ? result::too_long : result::line;
+    }
+    if (at_end_) {
+      if (begin_ == end_ && !skipping) return result::end;
+      line = without_carriage_return(data + begin_, data + end_);
+      begin_ = end_;
+      return skipping ? result::too_long : result::line;
+    }
+    if (begin_ == 0 && end_ == buffer_.size()) {
+      skipping = true;  // the buffer holds no line end: drop what it holds
+      begin_ = end_ = 0;
+    }
+    const std::size_t kept = end_ - begin_;
+    if (!refill()) {
+      searched = end_;
+      continue;
+    }
+    searched = kept;
+  }
+}
+
+}  // namespace qorvelin::tools

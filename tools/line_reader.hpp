@@ -1,0 +1,39 @@
+#pragma once
+// Standard input one line at a time, streamed through one fixed buffer: any
+// number of lines, each up to the buffer's size, with no allocation per line.
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace qorvelin::tools {
+
+class line_reader {
+ public:
+  // `before_wait` runs before each read, which may block: the caller flushes
+  // its output there so that a person typing lines sees each answer.
+  using wait_hook = void (*)(void* context);
+  line_reader(int descriptor, wait_hook before_wait, void* context);
+
+  enum class result { line, too_long, end };
+  // The next line without its line end (and without a carriage return before
+  // it). A line longer than the buffer is skipped whole and reported as
+  // too_long.
+  result next(std::string_view& line);
+  // True when reading stopped on an error rather than at the end; error()
+  // is then its errno.
+  bool failed() const { return error_ != 0; }
+  int error() const { return error_; }
+
+ private:
+  bool refill();
+
+  int descriptor_;
+  wait_hook before_wait_;
+  void* context_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool at_end_ = false;
+  int error_ = 0;
+};
+
+}  // namespace qorvelin::tools
