@@ -7,42 +7,14 @@
 //   copy_to_field(t, 3, f, ~3)   "abc\0"        terminated: room ~width = 3
 //   justify_field(f, 10, 'r')    "  ab cd   " -> "     ab cd"
 //
-// The module links no C runtime: these are plain loops (the compiler may turn
-// them into memcpy/memmove/memset, which the module supplies).
+// The module links no C runtime; the byte work is inline (render/byte_runs).
 #include <cstdint>
-#include <type_traits>
 
 #include "calendar/variant.hpp"
+#include "render/byte_runs.hpp"
 
 namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
-
-namespace detail {
-// True when destination lies strictly inside [source, source + count), the one
-// overlap that a forward copy would corrupt.
-constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
-                             const std::uint8_t* destination) {
-  if (std::is_constant_evaluated()) {
-    // Relational comparison of unrelated pointers is not a constant expression.
-    for (std::int32_t i = 1; i < count; ++i)
-      if (source + i == destination) return true;
-    return false;
-  }
-  const auto from = reinterpret_cast<std::uintptr_t>(source);
-  const auto to = reinterpret_cast<std::uintptr_t>(destination);
-  return to > from && to - from < static_cast<std::uintptr_t>(count);
-}
-
-// Moves count bytes; correct for overlapping ranges.
-constexpr void move_bytes(std::uint8_t* destination, const std::uint8_t* source,
-                          std::int32_t count) {
-  if (starts_inside(source, count, destination)) {
-    for (std::int32_t i = count; i-- > 0;) destination[i] = source[i];
-  } else {
-    for (std::int32_t i = 0; i < count; ++i) destination[i] = source[i];
-  }
-}
-}  // namespace detail
 
 // Copies up to `length` bytes of `source` into the field at `destination` and
 // returns the number copied.
@@ -64,7 +36,7 @@ constexpr std::int32_t copy_to_field(const std::uint8_t* source, std::int32_t le
   if (terminated) {
     destination[n] = 0;
   } else {
-    for (std::int32_t i = n; i < width; ++i) destination[i] = 0x20;
+    detail::fill_blanks(destination + n, width - n);
   }
   return n;
 }
@@ -103,12 +75,14 @@ constexpr void justify_field(std::uint8_t* field, std::int32_t width, char mode,
       default:
         break;
     }
-    if (shift > 0) {
-      for (std::int32_t i = end; i-- > first;) field[i + shift] = field[i];
-      for (std::int32_t i = first; i < first + shift; ++i) field[i] = 0x20;
-    } else if (shift < 0) {
-      for (std::int32_t i = first; i < end; ++i) field[i + shift] = field[i];
-      for (std::int32_t i = end + shift; i < end; ++i) field[i] = 0x20;
+    if (shift != 0) {
+      detail::move_bytes(field + first + shift, field + first, length);
+      // The places the text left: before its new start or after its new end.
+      if (shift > 0) {
+        detail::fill_blanks(field + first, shift);
+      } else {
+        detail::fill_blanks(field + end + shift, -shift);
+      }
     }
     start = first + shift;
   }

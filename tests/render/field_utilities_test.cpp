@@ -79,6 +79,24 @@ TEST(CopyToField, OverlapIsAMove) {
   }
 }
 
+// Runs longer than the inline chunk moves (32 bytes) take the looping path.
+TEST(CopyToField, LongOverlappingRuns) {
+  std::string expected(80, '.');
+  std::string buffer(80, '.');
+  for (int i = 0; i < 40; ++i)
+    buffer[static_cast<std::size_t>(i)] = expected[static_cast<std::size_t>(i)] =
+        static_cast<char>('A' + i % 26);
+  const std::string source = buffer.substr(0, 40);
+  auto* const b = reinterpret_cast<std::uint8_t*>(buffer.data());
+
+  EXPECT_EQ(copy_to_field(b, 40, b + 5, 45), 40);  // forwards overlap, 5 blanks after
+  EXPECT_EQ(buffer.substr(5, 45), source + "     ");
+  EXPECT_EQ(copy_to_field(b + 5, 40, b, 40), 40);  // backwards overlap
+  EXPECT_EQ(buffer.substr(0, 40), source);
+  EXPECT_EQ(copy_to_field(b, 38, b + 2, ~40), 38);  // terminated
+  EXPECT_EQ(buffer.substr(2, 39), source.substr(0, 38) + '\0');
+}
+
 static_assert([] {
   std::uint8_t buffer[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
   copy_to_field(buffer, 3, buffer + 1, 4);
@@ -127,6 +145,25 @@ TEST(JustifyField, Modes) {
     EXPECT_EQ(start, c.start) << label;
     for (std::size_t i = static_cast<std::size_t>(width); i < sizeof buffer; ++i)
       EXPECT_EQ(buffer[i], guard) << label;
+  }
+}
+
+TEST(JustifyField, LongField) {
+  const std::string text = "abcdefghijklmnopqrstuvwxyz 0123456789";  // 37 bytes
+  for (const char mode : {'r', 'l', 'c'}) {
+    for (const int start : {0, 3, 13}) {
+      std::string field = std::string(static_cast<std::size_t>(start), ' ') + text;
+      field.resize(50, ' ');
+      std::int32_t length = -1;
+      std::int32_t new_start = -1;
+      justify_field(reinterpret_cast<std::uint8_t*>(field.data()), 50, mode, &length, &new_start);
+      const int expected_start = mode == 'r' ? 13 : (mode == 'l' ? 0 : 6);
+      std::string expected = std::string(static_cast<std::size_t>(expected_start), ' ') + text;
+      expected.resize(50, ' ');
+      EXPECT_EQ(field, expected) << mode << " from " << start;
+      EXPECT_EQ(length, 37);
+      EXPECT_EQ(new_start, expected_start);
+    }
   }
 }
 

@@ -1,0 +1,122 @@
+#pragma once
+// Short byte moves and blank fills for the format path. Field pieces are a few
+// bytes long, far below the size at which a call to memmove or memset pays
+// off, so runs of up to 32 bytes are done inline as two fixed-size chunks that
+// may overlap. Every chunk is loaded before any is stored, which makes these
+// correct moves for overlapping ranges too. Longer runs (fields wider than 32)
+// use plain loops; under constant evaluation everything is a loop.
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "calendar/variant.hpp"
+
+namespace qorvelin {
+inline namespace QORVELIN_VARIANT {
+namespace detail {
+
+inline constexpr std::int32_t short_run = 32;
+
+inline constexpr std::uint8_t blank_chunk[16] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
+                                                 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
+
+// Copies exactly `size` bytes; the ranges must not overlap.
+template <std::int32_t size>
+constexpr void copy_fixed(std::uint8_t* destination, const std::uint8_t* source) {
+  if (std::is_constant_evaluated()) {
+    for (std::int32_t i = 0; i < size; ++i) destination[i] = source[i];
+  } else {
+    std::memcpy(destination, source, size);
+  }
+}
+
+// count in [size, 2 * size].
+template <std::int32_t size>
+inline void move_two_chunks(std::uint8_t* destination, const std::uint8_t* source,
+                            std::int32_t count) {
+  std::uint8_t head[size];
+  std::uint8_t tail[size];
+  std::memcpy(head, source, size);
+  std::memcpy(tail, source + count - size, size);
+  std::memcpy(destination, head, size);
+  std::memcpy(destination + count - size, tail, size);
+}
+
+// count in [size, 2 * size].
+template <std::int32_t size>
+inline void blank_two_chunks(std::uint8_t* destination, std::int32_t count) {
+  std::memcpy(destination, blank_chunk, size);
+  std::memcpy(destination + count - size, blank_chunk, size);
+}
+
+// True when destination lies strictly inside [source, source + count), the one
+// overlap that a forward copy would corrupt.
+constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
+                             const std::uint8_t* destination) {
+  if (std::is_constant_evaluated()) {
+    // Relational comparison of unrelated pointers is not a constant expression.
+    for (std::int32_t i = 1; i < count; ++i)
+      if (source + i == destination) return true;
+    return false;
+  }
+  const auto from = reinterpret_cast<std::uintptr_t>(source);
+  const auto to = reinterpret_cast<std::uintptr_t>(destination);
+  return to > from && to - from < static_cast<std::uintptr_t>(count);
+}
+
+// Moves `count` bytes, at most short_run (nothing for 0 or less); overlap allowed.
+constexpr void move_short(std::uint8_t* destination, const std::uint8_t* source,
+                          std::int32_t count) {
+  if (std::is_constant_evaluated()) {
+    std::uint8_t copy[short_run] = {};
+    for (std::int32_t i = 0; i < count; ++i) copy[i] = source[i];
+    for (std::int32_t i = 0; i < count; ++i) destination[i] = copy[i];
+  } else if (count >= 16) {
+    move_two_chunks<16>(destination, source, count);
+  } else if (count >= 8) {
+    move_two_chunks<8>(destination, source, count);
+  } else if (count >= 4) {
+    move_two_chunks<4>(destination, source, count);
+  } else if (count >= 2) {
+    move_two_chunks<2>(destination, source, count);
+  } else if (count == 1) {
+    destination[0] = source[0];
+  }
+}
+
+// Moves `count` bytes (nothing for a count of 0 or less); overlap allowed.
+constexpr void move_bytes(std::uint8_t* destination, const std::uint8_t* source,
+                          std::int32_t count) {
+  if (!std::is_constant_evaluated() && count <= short_run) {
+    move_short(destination, source, count);
+    return;
+  }
+  if (starts_inside(source, count, destination)) {
+    for (std::int32_t i = count; i-- > 0;) destination[i] = source[i];
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) destination[i] = source[i];
+  }
+}
+
+// Writes `count` blanks (nothing for a count of 0 or less).
+constexpr void fill_blanks(std::uint8_t* destination, std::int32_t count) {
+  if (!std::is_constant_evaluated() && count <= short_run) {
+    if (count >= 16) {
+      blank_two_chunks<16>(destination, count);
+    } else if (count >= 8) {
+      blank_two_chunks<8>(destination, count);
+    } else if (count >= 4) {
+      blank_two_chunks<4>(destination, count);
+    } else if (count >= 2) {
+      blank_two_chunks<2>(destination, count);
+    } else if (count == 1) {
+      destination[0] = 0x20;
+    }
+    return;
+  }
+  for (std::int32_t i = 0; i < count; ++i) destination[i] = 0x20;
+}
+
+}  // namespace detail
+}  // namespace QORVELIN_VARIANT
+}  // namespace qorvelin
