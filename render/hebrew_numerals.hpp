@@ -7,11 +7,13 @@
 //   year 6000  -> E5 27 27               no letter below the thousands
 //   year 23000 -> (empty)                no thousands letter beyond tav (22)
 //   day 1 -> E0 27, day 11 -> E9 22 E0, day 15 -> E8 22 E5, day 16 -> E8 22 E6
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #include "calendar/variant.hpp"
+#include "render/packed_text.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {
@@ -28,67 +30,109 @@ static_assert(std::is_trivial_v<numeral_scratch> && std::is_standard_layout_v<nu
 static_assert(sizeof(numeral_scratch) == 14 && alignof(numeral_scratch) == 1);
 static_assert(offsetof(numeral_scratch, day) == 0 && offsetof(numeral_scratch, year) == 4);
 
-// Writes the year numeral at s.year with its zero byte and returns its length:
-// 0 when the thousands are outside 1..22 (years 23000..23999 in the defined
-// range 1000..23999), otherwise 3..8.
-constexpr std::int32_t write_year_numeral(std::int32_t year, numeral_scratch& s) {
-  std::uint8_t* const out = s.year;
+namespace detail {
+// What follows the thousands letter and its geresh, for each remainder 0..999
+// below the thousands: bits 0..47 hold the text (at most 6 bytes), bits
+// 56..63 its length. Built by the rule itself, letter by letter: tavs while
+// more than 400 is left, the hundreds, tens and units letters, then the
+// closing mark (with at most one letter here a geresh after everything,
+// otherwise a gershayim before the last letter).
+inline constexpr auto year_endings = [] {
+  std::array<std::uint64_t, 1000> endings{};
+  for (std::int32_t remainder = 0; remainder < 1000; ++remainder) {
+    std::uint8_t text[6] = {};
+    std::int32_t n = 0;             // [0, 6]
+    std::int32_t rest = remainder;  // [0, 999]
+    while (rest > 400) {            // at most twice
+      text[n++] = letter_tav;
+      rest -= 400;
+    }
+    if (rest / 100 != 0) text[n++] = hundreds_letter(rest / 100);
+    if (rest % 100 / 10 != 0) text[n++] = tens_letter(rest % 100 / 10);
+    if (rest % 10 != 0) text[n++] = units_letter(rest % 10);
+    if (n <= 1) {
+      text[n++] = geresh;
+    } else {
+      text[n] = text[n - 1];
+      text[n - 1] = gershayim;
+      ++n;
+    }
+    endings[static_cast<std::size_t>(remainder)] = pack_bytes(text, n) | std::uint64_t(n) << 56;
+  }
+  return endings;
+}();
+
+// Tens letter, gershayim, units letter; a single letter takes a geresh after
+// it; 15 and 16 have their fixed forms.
+inline constexpr auto day_numerals = [] {
+  std::array<packed_text, 31> numerals{};
+  for (std::int32_t day = 1; day <= 30; ++day) {
+    packed_text& numeral = numerals[static_cast<std::size_t>(day)];
+    if (day == 15 || day == 16) {
+      numeral = {pack_bytes(day == 15 ? day_fifteen_form : day_sixteen_form, 3), 3};
+      continue;
+    }
+    if (day / 10 != 0) numeral.bytes |= packed_byte(tens_letter(day / 10), numeral.length++);
+    if (day % 10 != 0) {
+      if (numeral.length != 0) numeral.bytes |= packed_byte(gershayim, numeral.length++);
+      numeral.bytes |= packed_byte(units_letter(day % 10), numeral.length++);
+    }
+    if (numeral.length == 1) numeral.bytes |= packed_byte(geresh, numeral.length++);
+  }
+  return numerals;
+}();
+}  // namespace detail
+
+// The year numeral as a packed text: length 0 when the thousands are outside
+// 1..22 (years 23000..23999 in the defined range 1000..23999), otherwise 3..8.
+constexpr packed_text pack_year_numeral(std::int32_t year) {
   const std::int32_t thousands = year / 1000;  // [1, 23]
-  if (thousands < 1 || thousands > 22) {
-    out[0] = 0;
-    return 0;
-  }
-  std::int32_t rest = year - 1000 * thousands;  // [0, 999]
+  if (thousands < 1 || thousands > 22) return {0, 0};
+  const std::uint64_t ending =
+      detail::year_endings[static_cast<std::size_t>(year - 1000 * thousands)];
   // The thousands letter goes by position, not value: 11 is kaf, 22 is tav.
-  out[0] = numeral_letter(thousands);
-  out[1] = geresh;
-  std::int32_t k = 2;   // [2, 7] before the closing mark
-  while (rest > 400) {  // at most twice
-    out[k++] = letter_tav;
-    rest -= 400;
-  }
-  // rest: [0, 400]
-  if (rest / 100 != 0) out[k++] = hundreds_letter(rest / 100);
-  if (rest % 100 / 10 != 0) out[k++] = tens_letter(rest % 100 / 10);
-  if (rest % 10 != 0) out[k++] = units_letter(rest % 10);
-  if (k <= 3) {
-    out[k++] = geresh;  // none or one letter below the thousands
-  } else {
-    out[k] = out[k - 1];  // gershayim before the last letter
-    out[k - 1] = gershayim;
-    ++k;
-  }
-  out[k] = 0;
-  return k;
+  const std::uint64_t bytes = packed_byte(numeral_letter(thousands), 0) | packed_byte(geresh, 1) |
+                              (ending & 0xFFFF'FFFF'FFFF) << 16;
+  return {bytes, 2 + static_cast<std::int32_t>(ending >> 56)};
 }
 
-// The year numeral at byte 4 of the block; its length is found at the zero
-// byte (or use write_year_numeral, which returns it).
+// The numeral of `day` (1..30) as a packed text of length 2 or 3.
+constexpr packed_text pack_day_numeral(std::uint8_t day) {
+  return detail::day_numerals[day];
+}
+
+// Writes the year numeral at s.year (bytes 4..12 of the block: the numeral,
+// then zeros) and returns it packed.
+constexpr packed_text put_year_numeral(std::int32_t year, numeral_scratch& s) {
+  const packed_text numeral = pack_year_numeral(year);
+  store_packed(s.year, numeral.bytes);
+  s.year[8] = 0;  // the zero byte after an 8-byte numeral
+  return numeral;
+}
+
+// Writes the day numeral and its zero byte at s.day (bytes 0..3) and returns
+// it packed.
+constexpr packed_text put_day_numeral(std::uint8_t day, numeral_scratch& s) {
+  const packed_text numeral = pack_day_numeral(day);
+  store_packed<4>(s.day, numeral.bytes);
+  return numeral;
+}
+
+// Writes the year numeral at s.year and returns its length (0 or 3..8).
+constexpr std::int32_t write_year_numeral(std::int32_t year, numeral_scratch& s) {
+  return put_year_numeral(year, s).length;
+}
+
+// The year numeral at byte 4 of the block, zero-terminated.
 constexpr const std::uint8_t* year_numeral(std::int32_t year, numeral_scratch& s) {
-  write_year_numeral(year, s);
+  put_year_numeral(year, s);
   return s.year;
 }
 
 // Writes the numeral of `day` (1..30) at s.day with its zero byte and returns
 // its length, 2 or 3. Only the day has the fixed forms for 15 and 16.
 constexpr std::int32_t day_numeral(std::uint8_t day, numeral_scratch& s) {
-  std::uint8_t* const out = s.day;
-  if (day == 15 || day == 16) {
-    const std::uint8_t* const form = day == 15 ? day_fifteen_form : day_sixteen_form;
-    for (std::int32_t i = 0; i < 4; ++i) out[i] = form[i];
-    return 3;
-  }
-  const std::int32_t tens = day / 10;   // [0, 3]
-  const std::int32_t units = day % 10;  // [0, 9]
-  std::int32_t k = 0;
-  if (tens != 0) out[k++] = tens_letter(tens);
-  if (units != 0) {
-    if (k != 0) out[k++] = gershayim;
-    out[k++] = units_letter(units);
-  }
-  if (k == 1) out[k++] = geresh;
-  out[k] = 0;
-  return k;
+  return put_day_numeral(day, s).length;
 }
 
 }  // namespace QORVELIN_VARIANT
