@@ -11,6 +11,27 @@ constexpr std::int32_t first_kind_default = 4;
 // A vector routine learns only its arguments and numbers, so the fatal-error
 // recorder writes to the newest reference host of the process.
 std::atomic<reference_host*> fatal_error_host{nullptr};
+// Without books the pool serves blocks of up to 16 bytes from a per-thread
+// cache: the format path borrows two tiny blocks for every value, and a heap
+// round trip for each would cost more than the formatting itself.
+constexpr std::uint64_t cached_block_size = 16;
+struct block_cache {
+  void* head = nullptr;  // each free block holds the next one's address
+  void* take() {
+    void* block = head;
+    if (block == nullptr) return std::malloc(cached_block_size);
+    std::memcpy(&head, block, sizeof head);
+    return block;
+  }
+  void give(void* block) {
+    std::memcpy(block, &head, sizeof head);
+    head = block;
+  }
+  ~block_cache() {
+    while (head != nullptr) std::free(take());
+  }
+};
+thread_local block_cache cache;
 }  // namespace
 
 // --- counting_allocator -----------------------------------------------------
@@ -34,31 +55,50 @@ void counting_allocator::fail_requests(std::uint64_t mask) {
   fail_mask_.store(mask);
 }
 
+bool counting_allocator::next_request_fails() {
+  const std::uint64_t mask = fail_mask_.load(std::memory_order_relaxed);
+  const std::uint64_t number = requests_.fetch_add(1) + 1;
+  if (mask == 0) return false;
+  const std::uint64_t since = number - fail_base_.load();  // 1-based, from fail_requests
+  const bool fail = since >= 1 && since <= 64 && ((mask >> (since - 1)) & 1) != 0;
+  if (fail) failures_.fetch_add(1);
+  return fail;
+}
+
 void* counting_allocator::allocate_entry(void* object, std::uint64_t size, std::uint32_t flags) {
   counting_allocator& self = owner_of(object);
-  const std::uint64_t number = self.requests_.fetch_add(1) + 1;
-  const std::uint64_t since = number - self.fail_base_.load();  // 1-based, from fail_requests
-  const std::uint64_t mask = self.fail_mask_.load();
-  const bool fail = since >= 1 && since <= 64 && ((mask >> (since - 1)) & 1) != 0;
+  if (!self.books_ && self.releasable_) {
+    if (self.fail_mask_.load(std::memory_order_relaxed) != 0 && self.next_request_fails()) {
+      return nullptr;
+    }
+    if (size > cached_block_size) return nullptr;  // a bookless pool serves small blocks only
+    return cache.take();
+  }
   void* block = nullptr;
-  if (!fail) {
+  if (!self.next_request_fails()) {
     block = std::malloc(size == 0 ? 1 : size);
     if (block != nullptr) std::memset(block, fresh_block_byte, size);
   }
-  if (block == nullptr) self.failures_.fetch_add(1);
-  if (self.books_ || !self.releasable_) {
-    std::lock_guard lock(self.mutex_);
-    if (self.allocations_.size() < call_log_limit) self.allocations_.push_back({size, flags});
-    if (block != nullptr) (self.releasable_ ? self.live_.insert(block).second : (self.kept_.push_back(block), true));
+  std::lock_guard lock(self.mutex_);
+  if (self.allocations_.size() < call_log_limit) self.allocations_.push_back({size, flags});
+  if (block == nullptr) return nullptr;
+  if (self.releasable_) {
+    self.live_.insert(block);
+    self.outstanding_.fetch_add(1);
+  } else {
+    self.kept_.push_back(block);
   }
-  if (block != nullptr && self.releasable_) self.outstanding_.fetch_add(1);
   return block;
 }
 
 std::int64_t counting_allocator::release_entry(void* object, void* block, std::int32_t first,
                                                std::int32_t second) {
   counting_allocator& self = owner_of(object);
-  if (self.books_) {
+  if (!self.books_) {
+    cache.give(block);
+    return 0;
+  }
+  {
     std::lock_guard lock(self.mutex_);
     if (self.releases_.size() < call_log_limit) self.releases_.push_back({block, first, second});
     if (!self.releasable_ || self.live_.erase(block) == 0) {

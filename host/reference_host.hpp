@@ -113,7 +113,10 @@ class counting_allocator {
   // `mask` (bit 0: the next request). fail_nth(n) fails the n-th alone.
   void fail_requests(std::uint64_t mask);
   void fail_nth(unsigned n) { fail_requests(n == 0 ? 0 : std::uint64_t{1} << (n - 1)); }
-  // Books per request and per block cost a lock; benchmarks turn them off.
+  // Books per request and per block cost a lock; benchmarks and the
+  // command-line program turn them off before the first request. Without
+  // books nothing is counted, only blocks of up to 16 bytes are served (from a
+  // per-thread cache, not filled), and scheduled failures still happen.
   void keep_books(bool on) { books_ = on; }
 
   std::int64_t outstanding() const { return outstanding_.load(); }
@@ -129,6 +132,7 @@ class counting_allocator {
   static void* allocate_entry(void* object, std::uint64_t size, std::uint32_t flags);
   static std::int64_t release_entry(void* object, void* block, std::int32_t, std::int32_t);
   static counting_allocator& owner_of(void* object);
+  bool next_request_fails();
 
   struct slots {
     void* allocate;
