@@ -49,7 +49,7 @@ constexpr char usage_text[] =
     "\n"
     "inputs (none: today)\n"
     "  YYYY-MM-DD          a proleptic Gregorian date (a year of four or five digits)\n"
-    "  today               the local date\n"
+    "  today               the local date (with --days as well)\n"
     "  -                   one input a line from standard input\n"
     "  with --days every input is a host day count instead: days since 1960-01-01,\n"
     "  any double (22177, -0.5, 1e9, nan, -inf)\n"

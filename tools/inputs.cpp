@@ -1,6 +1,7 @@
 #include "tools/inputs.hpp"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -51,8 +52,10 @@ bool parse_gregorian_date(std::string_view text, gregorian_date& date, std::stri
   }
   const std::int32_t length = days_in_month(date.year, date.month);
   if (date.day < 1 || date.day > length) {
-    problem = "no such date: " + std::string(month_names[date.month - 1]) + " " +
-              std::to_string(date.year) + " has " + std::to_string(length) + " days";
+    char year[8];
+    std::snprintf(year, sizeof year, "%04d", static_cast<int>(date.year));
+    problem = "no such date: " + std::string(month_names[date.month - 1]) + " " + year + " has " +
+              std::to_string(length) + " days";
     return false;
   }
   return true;
@@ -102,10 +105,11 @@ gregorian_date local_today() {
 }
 
 bool parse_input(std::string_view text, input_kind kind, double& value, std::string& problem) {
-  if (kind == input_kind::day_counts) return parse_day_count(text, value, problem);
   gregorian_date date{};
   if (text == "today") {
     date = local_today();
+  } else if (kind == input_kind::day_counts) {
+    return parse_day_count(text, value, problem);
   } else if (!parse_gregorian_date(text, date, problem)) {
     return false;
   }

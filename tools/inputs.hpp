@@ -25,7 +25,7 @@ gregorian_date local_today();
 
 enum class input_kind { dates, day_counts };
 
-// One input of the given kind; dates also accept "today".
+// One input of the given kind; "today" is the local date in either.
 bool parse_input(std::string_view text, input_kind kind, double& value, std::string& problem);
 
 }  // namespace qorvelin::tools

@@ -139,6 +139,7 @@ def check_today(r, _):
             break
     r.expect("today", (rc, out, err), r.run(["--hex", before]))
     r.expect("no input means today", r.run(["--hex"]), (rc, out, err))
+    r.expect("today among day counts", r.run(["--hex", "--days"]), (rc, out, err))
 
 
 def widths_table(heading, fields, encode):
