@@ -12,7 +12,7 @@ namespace {
 class concurrency_test : public loaded_module_test {};
 
 TEST_F(concurrency_test, threads_get_the_single_threaded_fields) {
-  const std::vector<format_call> calls = many_calls(97);
+  const std::vector<format_call> calls = many_calls(331);
   // Number 20 passes at once; without a record every call asks the locale
   // service, which the threads then share too.
   for (const std::optional<std::int32_t> encoding_number :
