@@ -42,27 +42,10 @@ sanitized() {
   ctest --preset "$1"
 }
 
-fuzz_run() {
-  local dir=build/fuzz
-  cmake --preset fuzz > /dev/null
-  cmake --build --preset fuzz -j "$jobs"
-  # The seeds are copied so that what the run adds stays in the build tree.
-  mkdir -p "$dir/corpus" "$dir/findings"
-  cp fuzz/corpus/* "$dir/corpus/"
-  if ! "$dir/hebdate_format_fuzz" -max_total_time="${QORVELIN_FUZZ_SECONDS:-60}" -max_len=76 \
-      -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" \
-      > "$dir/fuzz.log" 2>&1; then
-    tail -n 60 "$dir/fuzz.log"
-    echo "fuzzing found a fault; the input is in $dir/findings/" >&2
-    return 1
-  fi
-  grep -E '^#[0-9]+ +DONE|^Done|stat::number_of_executed_units' "$dir/fuzz.log"
-}
-
 gate lint scripts/lint.sh build/linux
 gate asan sanitized asan
 gate tsan sanitized tsan
-gate fuzz fuzz_run
+gate fuzz fuzz/run.sh "${QORVELIN_FUZZ_SECONDS:-60}"
 
 echo "== gates"
 failed=0
