@@ -14,9 +14,21 @@ namespace qorvelin::host {
 namespace {
 
 #if defined(_WIN32)
+std::string system_message(DWORD code) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, sizeof text, nullptr);
+  std::string message(text, length);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message.empty() ? "error " + std::to_string(code)
+                         : message + " (error " + std::to_string(code) + ")";
+}
+
 void* open_library(const std::string& path, std::string& error) {
   HMODULE handle = LoadLibraryW(std::filesystem::path(path).wstring().c_str());
-  if (handle == nullptr) error = "cannot load " + path + ": error " + std::to_string(GetLastError());
+  if (handle == nullptr) error = "cannot load " + path + ": " + system_message(GetLastError());
   return reinterpret_cast<void*>(handle);
 }
 void* find_symbol(void* handle, const char* name) {
