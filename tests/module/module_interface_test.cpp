@@ -22,7 +22,20 @@ bool matches(const std::string& text, const char* pattern) {
   return true;
 }
 
-using image_test = loaded_module_test;
+class image_test : public loaded_module_test {
+ protected:
+  // Both descriptor types are one 16-byte request with the flag word 0x2006.
+  const void* query_one_descriptor(std::int32_t type) {
+    const void* descriptor = module->query(type);
+    const auto allocations = host.descriptors().allocations();
+    EXPECT_EQ(allocations.size(), 1u);
+    for (const auto& a : allocations) {
+      EXPECT_EQ(a.size, 16u);
+      EXPECT_EQ(a.flags, 0x2006u);
+    }
+    return descriptor;
+  }
+};
 
 TEST_F(image_test, image_information_bytes) {
   const void* image = &module->image();
@@ -133,12 +146,8 @@ TEST_F(image_test, tkvercn1_copies_the_version_record) {
 }
 
 TEST_F(image_test, name_descriptor_leads_to_the_format_record) {
-  const void* descriptor = module->query(1);
+  const void* descriptor = query_one_descriptor(1);
   ASSERT_NE(descriptor, nullptr);
-  const auto allocations = host.descriptors().allocations();
-  ASSERT_EQ(allocations.size(), 1u);
-  EXPECT_EQ(allocations[0].size, 16u);
-  EXPECT_EQ(allocations[0].flags, 0x2006u);
   EXPECT_EQ(read_at<std::int32_t>(descriptor, 0), 1);
   EXPECT_TRUE(all_bytes(descriptor, 4, 8, host::fresh_block_byte));
 
@@ -152,12 +161,8 @@ TEST_F(image_test, name_descriptor_leads_to_the_format_record) {
 }
 
 TEST_F(image_test, routine_descriptor_holds_the_format_routine) {
-  const void* descriptor = module->query(2);
+  const void* descriptor = query_one_descriptor(2);
   ASSERT_NE(descriptor, nullptr);
-  const auto allocations = host.descriptors().allocations();
-  ASSERT_EQ(allocations.size(), 1u);
-  EXPECT_EQ(allocations[0].size, 16u);
-  EXPECT_EQ(allocations[0].flags, 0x2006u);
   EXPECT_TRUE(all_bytes(descriptor, 0, 8, host::fresh_block_byte));
   EXPECT_EQ(read_at<format_routine>(descriptor, 8), module->routine());
   EXPECT_NE(module->routine(), nullptr);
