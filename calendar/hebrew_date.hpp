@@ -1,0 +1,155 @@
+#pragma once
+// The fixed Hebrew calendar: day numbers to Hebrew dates.
+//
+// A `day_number` counts days from 1 Tishri of year 1, a Monday, which is
+// day 1. The host's day count (days since 1 January 1960) plus 2088938 is a
+// day number. The engine is three layers, each a set of pure constexpr
+// functions that fill a record the caller owns and return it:
+//
+//   calendar/molad.hpp       molad_of_month, new_year_weekday, weekday_distance:
+//                            mean new moons modulo one week and the four
+//                            postponement rules for 1 Tishri
+//   calendar/year_shape.hpp  year_shape_of: length, new-year weekday, kind
+//   this header              hebrew_date_from_day_of_year,
+//                            hebrew_date_from_day_number
+//
+// A year Y sits at cycle (Y - 1) / 19, position (Y - 1) % 19 of the 19-year
+// cycle; positions 2, 5, 7, 10, 13, 16 and 18 are leap years of 13 months.
+//
+//   hebrew_date h{};
+//   hebrew_date_from_day_number(2112207, h);   // {7, 1, 1, 5784}: Saturday 1 Tishri 5784
+//   hebrew_date_from_day_number(2088938, h);   // {6, 1, 4, 5720}: 1 January 1960, 1 Tevet
+//   hebrew_date_from_day_of_year(355, 5782, h);  // {6, 29, 12, 5783}: the last day of the
+//                                                // 355-day year 5783, Friday 29 Elul
+//
+// Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
+// years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
+// 10 Tammuz, 11 Av, 12 Elul. Months alternate 30 and 29 days from Tishri,
+// except that Heshvan has 30 in a complete year, Kislev 29 in a deficient one,
+// and a leap year inserts Adar I of 30 days before Adar II of 29.
+//
+// Weekdays are 1 = Sunday .. 7 = Saturday throughout.
+#include <cstdint>
+
+#include "calendar/calendar_types.hpp"
+#include "calendar/molad.hpp"
+#include "calendar/variant.hpp"
+#include "calendar/year_shape.hpp"
+
+namespace qorvelin {
+inline namespace QORVELIN_VARIANT {
+
+// One 19-year cycle in days (6939 d 16 h 595 p), and the 5 h 204 p of the
+// epoch molad as a fraction of a day: the two steps that find a day's cycle
+// and the day of that cycle's first molad.
+inline constexpr double cycle_days = 6939.68962191358;
+inline constexpr double epoch_fraction = 0.2162037037;
+
+namespace detail {
+
+// Month and day of the zero-based day `day_index` of a year of the given kind
+// and length class, without walking the months. The day is first moved onto
+// a regular year (Heshvan 29, Kislev 30), where the months alternate 30 and 29
+// days: day u is in month i = 2u / 59, on day (2u % 59) / 2 + 1. A leap year
+// starts the alternation again with Adar I (30) at day 148; there 2u - 1 takes
+// the place of 2u.
+//   regular common year, u = 58: 116 = 1 * 59 + 57, so Heshvan (i = 1), day 29
+constexpr void place_in_month(std::int32_t day_index /* [0, length - 1] */, std::int32_t kind,
+                              bool leap, hebrew_date& out) {
+  const auto t = static_cast<std::uint32_t>(day_index);
+  const std::uint32_t complete = kind == 2;
+  const std::uint32_t regular_index =
+      t + ((kind == 0) & (t >= 88)) - (complete & (t >= 60));      // [0, 383]
+  const std::uint32_t second_run = leap & (regular_index >= 148);  // Adar I onward
+  const std::uint32_t doubled = 2 * regular_index - second_run;    // [0, 766]
+  const std::uint32_t month_index = doubled / 59;                  // [0, 12]
+  // Heshvan 30 of a complete year lands on Kislev 1 of the regular year.
+  const std::uint32_t heshvan_30 = complete & (t == 59);
+  const std::uint32_t day = (doubled - 59 * month_index) / 2 + 1 + 29 * heshvan_30;  // [1, 30]
+  // Leap years: index 5 is Adar I (13), 6 Adar II (14), 7 Nisan (7) and on.
+  const std::uint32_t code =
+      month_index + 1 + second_run * (month_index <= 6 ? 7 : -1u) - heshvan_30;  // [1, 14]
+  out.day = static_cast<std::uint8_t>(day);
+  out.month = static_cast<std::uint8_t>(code);
+}
+
+}  // namespace detail
+
+// Date of day `day_of_year` (1 = 1 Tishri, up to the year's length) of the
+// year with index `year_index` (the year number minus 1, >= 0).
+//   hebrew_date_from_day_of_year(1, 5783, h)    -> {7, 1, 1, 5784}
+//   hebrew_date_from_day_of_year(148, 5783, h)  -> {7, 1, 13, 5784}, Adar I
+constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
+                                                    std::int32_t year_index, hebrew_date& out) {
+  year_shape shape{};
+  year_shape_of(year_index / 19, static_cast<std::uint8_t>(year_index % 19), shape);
+  const std::int32_t weekday = (shape.new_year_weekday + day_of_year - 1) % 7;
+  out.weekday = static_cast<std::uint8_t>(weekday == 0 ? 7 : weekday);
+  detail::place_in_month(day_of_year - 1, shape.kind, shape.length > 380, out);
+  out.year = static_cast<std::int32_t>(static_cast<std::uint32_t>(year_index) + 1u);
+  return out;
+}
+
+namespace detail {
+
+// Date of day number `d` in the cycle `cycle` whose first molad falls on day
+// number molad_day + 1 with `base`. The year is the one whose molad day is
+// the last at or before `d`, or the year before it when postponement has
+// moved that year's 1 Tishri past `d`; no year is walked.
+constexpr hebrew_date& date_in_cycle(day_number d, std::int32_t cycle, std::int32_t molad_day,
+                                     const cycle_base& base, hebrew_date& out) {
+  // `d` counted from the origin of the cycle's new-year table.
+  const std::int32_t day = d - molad_day - 1 + origin_days;  // [383, 7323]
+  std::int32_t entry = last_molad_entry_by(base, day);       // [0, 19]
+  std::int32_t first = new_year_day(base, entry);
+  std::int32_t next = 0;
+  if (day < first) {  // postponed past `day`: the day belongs to the year before
+    next = first;
+    --entry;
+    first = new_year_day(base, entry);
+  } else {
+    next = new_year_day(base, entry + 1);
+  }
+  const bool leap = ((cycle_common_mask >> entry) & 1u) == 0;
+  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(base.weekday + day) % 7 + 1);
+  place_in_month(day - first, next - first - (leap ? 383 : 353), leap, out);
+  out.year = 19 * cycle + entry;
+  return out;
+}
+
+}  // namespace detail
+
+// Date of day number `d` (>= 1).
+//
+// The cycle comes from one division by cycle_days, the day of the cycle's
+// first Tishri molad from one multiplication, both in double precision. Those
+// two results decide the date. The same two numbers also follow exactly from
+// integer arithmetic on the mean month (floor(25920 d / 179876755) and the
+// molad's day), and that is much quicker to reach than the floating-point
+// results, so the date is worked out from the integer values first and only
+// worked out again should the double-precision values differ. For every day
+// number they agree: the quotient d / cycle_days is never within 1e-8 of a
+// whole number unless it is one, and the molad never within 1/25920 of a
+// day's start, while the rounding is below 1e-9.
+//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: the cycle's
+//       first new year, 5777, is postponed from its Saturday molad to Monday
+//   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
+constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
+  const auto cycle = static_cast<std::int32_t>(static_cast<double>(d) / cycle_days);  // [0, 309452]
+  const auto molad_day =
+      static_cast<std::int32_t>(static_cast<double>(cycle) * cycle_days + epoch_fraction);
+
+  const auto exact_cycle = static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * parts_per_day /
+                                                     detail::cycle_parts);
+  const std::uint64_t exact_parts = detail::first_molad_parts(exact_cycle);
+  const auto exact_molad_day = static_cast<std::int32_t>(exact_parts / parts_per_day);
+  detail::date_in_cycle(d, exact_cycle, exact_molad_day, detail::cycle_base_from_parts(exact_parts),
+                        out);
+  if (exact_cycle != cycle || exact_molad_day != molad_day) [[unlikely]] {
+    detail::date_in_cycle(d, cycle, molad_day, detail::cycle_base_of(cycle), out);
+  }
+  return out;
+}
+
+}  // namespace QORVELIN_VARIANT
+}  // namespace qorvelin
