@@ -1,0 +1,210 @@
+// Whole-range checks of the calendar engine:
+//  - every year whose days are all day numbers (years 1 to 5879541) against
+//    the elapsed-days arithmetic of Dershowitz and Reingold ("Calendrical
+//    Calculations": hebrew-calendar-elapsed-days and
+//    hebrew-year-length-correction), here as total parts in 64-bit integers;
+//  - every day of the format's range, 1950877 to 8678273, for its weekday,
+//    its succession from the day before and its month lengths, with a
+//    histogram of the fourteen year types.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "calendar/hebrew_date.hpp"
+#include "tests/calendar/calendar_test_support.hpp"
+
+namespace qorvelin {
+namespace {
+
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+constexpr std::int64_t floor_mod(std::int64_t a, std::int64_t b) {
+  return a - b * floor_div(a, b);
+}
+
+// Days from 1 Tishri of year 1 to the day of the Tishri molad of `year`, that
+// molad taken six hours late so that one at or after noon counts on the next
+// day, then moved off Sunday, Wednesday and Friday.
+constexpr std::int64_t elapsed_days(std::int64_t year) {
+  const std::int64_t months = floor_div(235 * year - 234, 19);
+  const std::int64_t parts = 12084 + 765433 * months;  // 5 h 204 p + 6 h, 29 d 12 h 793 p
+  const std::int64_t day = floor_div(parts, 25920);
+  return floor_mod(3 * (day + 1), 7) < 3 ? day + 1 : day;
+}
+
+// Day number of 1 Tishri of `year`, given the elapsed days of years
+// year - 1 .. year + 1: the corrections keep the year from 356 days and the
+// year before from 382.
+constexpr std::int64_t new_year_day(std::int64_t before, std::int64_t at, std::int64_t after) {
+  const std::int64_t correction = after - at == 356 ? 2 : at - before == 382 ? 1 : 0;
+  return 1 + at + correction;
+}
+
+static_assert(new_year_day(elapsed_days(0), elapsed_days(1), elapsed_days(2)) == 1);
+
+// Stops a systematic fault from printing a million lines.
+class failure_log {
+ public:
+  template <typename F>
+  void add(F&& describe) {
+    if (count_++ < 10) ADD_FAILURE() << describe();
+  }
+  std::int64_t count() const { return count_; }
+
+ private:
+  std::int64_t count_ = 0;
+};
+
+TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
+  constexpr std::int64_t last_day = std::numeric_limits<day_number>::max();
+  failure_log failures;
+  std::int64_t elapsed[4] = {elapsed_days(0), elapsed_days(1), elapsed_days(2), elapsed_days(3)};
+  std::int64_t years = 0;
+  for (std::int64_t year = 1;; ++year) {
+    const std::int64_t start = new_year_day(elapsed[0], elapsed[1], elapsed[2]);
+    const std::int64_t next = new_year_day(elapsed[1], elapsed[2], elapsed[3]);
+    if (next - 1 > last_day) break;
+    ++years;
+    const std::int32_t length = static_cast<std::int32_t>(next - start);
+    const auto weekday = static_cast<std::uint8_t>(start % 7 + 1);
+    const bool leap = (7 * year + 1) % 19 < 7;
+    const std::int32_t kind = length - (leap ? 383 : 353);
+    if (kind < 0 || kind > 2 || ((0x52 >> weekday) & 1)) {
+      failures.add([&] {
+        return ::testing::Message()
+               << "reference year " << year << ": " << length << " days from weekday " << +weekday;
+      });
+    }
+
+    const auto index = static_cast<std::int32_t>(year - 1);
+    year_shape shape{};
+    year_shape_of(index / 19, static_cast<std::uint8_t>(index % 19), shape);
+    hebrew_date first{};
+    hebrew_date last{};
+    hebrew_date_from_day_number(static_cast<day_number>(start), first);
+    hebrew_date_from_day_number(static_cast<day_number>(next - 1), last);
+    const hebrew_date want_first{weekday, 1, 1, static_cast<std::int32_t>(year)};
+    const hebrew_date want_last{static_cast<std::uint8_t>((next - 1) % 7 + 1), 29, 12,
+                                static_cast<std::int32_t>(year)};
+    if (shape.length != length || shape.new_year_weekday != weekday || shape.kind != kind ||
+        !same_date(first, want_first) || !same_date(last, want_last)) {
+      failures.add([&] {
+        return ::testing::Message()
+               << "year " << year << " (day numbers " << start << " to " << next - 1
+               << "): reference " << length << " days from weekday " << +weekday << ", shape {"
+               << shape.length << ", " << +shape.new_year_weekday << ", " << shape.kind
+               << "}, first day " << first << ", last day " << last;
+      });
+    }
+    elapsed[0] = elapsed[1];
+    elapsed[1] = elapsed[2];
+    elapsed[2] = elapsed[3];
+    elapsed[3] = elapsed_days(year + 3);
+  }
+  EXPECT_EQ(years, 5879541);
+  EXPECT_EQ(failures.count(), 0);
+}
+
+// The conversion takes a cycle and its first molad's day from two
+// double-precision steps and also from exact integer arithmetic on the mean
+// month; the two must agree for every day number. Both cycle functions only
+// ever step up, so agreeing where each cycle starts is agreeing everywhere.
+TEST(DoubleSteps, AgreeWithExactArithmetic) {
+  constexpr std::int64_t cycle_parts = 179876755;  // 6939 d 16 h 595 p
+  const auto last_cycle =
+      std::int64_t{std::numeric_limits<day_number>::max()} * 25920 / cycle_parts;
+  failure_log failures;
+  for (std::int64_t c = 0; c <= last_cycle; ++c) {
+    const std::int64_t start = std::max<std::int64_t>(1, floor_div(c * cycle_parts + 25919, 25920));
+    const auto cycle_of = [](std::int64_t d) {
+      return static_cast<std::int64_t>(static_cast<double>(d) / cycle_days);
+    };
+    const auto molad_day =
+        static_cast<std::int64_t>(static_cast<double>(c) * cycle_days + epoch_fraction);
+    if (cycle_of(start) != c || (c > 0 && cycle_of(start - 1) != c - 1) ||
+        molad_day != floor_div(c * cycle_parts + 5604, 25920)) {
+      failures.add([&] { return ::testing::Message() << "cycle " << c << " from day " << start; });
+    }
+  }
+  EXPECT_EQ(failures.count(), 0);
+}
+
+TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
+  constexpr day_number range_first = 1950877;
+  constexpr day_number range_last = 8678273;
+  failure_log failures;
+
+  // Start on the 1 Tishri before the range so that every year is seen whole.
+  day_number d = range_first;
+  hebrew_date prev{};
+  for (hebrew_date_from_day_number(d, prev); prev.day != 1 || prev.month != 1;) {
+    hebrew_date_from_day_number(--d, prev);
+  }
+  year_shape shape{};
+  year_shape_of((prev.year - 1) / 19, static_cast<std::uint8_t>((prev.year - 1) % 19), shape);
+  std::int32_t day_of_year = 1;
+  day_number year_start = d;
+  // Years wholly inside the range by type: [kind + 3 * leap][new-year weekday].
+  std::array<std::array<std::int64_t, 8>, 6> histogram{};
+
+  for (++d; d <= range_last; ++d) {
+    hebrew_date h{};
+    hebrew_date_from_day_number(d, h);
+    const bool leap = shape.length > 380;
+    bool follows = false;
+    if (h.year == prev.year) {
+      ++day_of_year;
+      follows = (h.month == prev.month && h.day == prev.day + 1) ||
+                (h.day == 1 && prev.day == test::month_length(prev.month, shape.kind) &&
+                 h.month == test::next_month(prev.month, leap));
+    } else {
+      // The old year ends on 29 Elul after exactly its length in days, and
+      // the new one starts on its new-year weekday, never Sunday, Wednesday
+      // or Friday.
+      follows = h.year == prev.year + 1 && h.month == 1 && h.day == 1 && prev.month == 12 &&
+                prev.day == 29 && day_of_year == shape.length && shape.kind >= 0 && shape.kind <= 2;
+      if (follows && year_start >= range_first) {
+        ++histogram[static_cast<std::size_t>(shape.kind + 3 * leap)][shape.new_year_weekday];
+      }
+      year_shape_of((h.year - 1) / 19, static_cast<std::uint8_t>((h.year - 1) % 19), shape);
+      day_of_year = 1;
+      year_start = d;
+      if (h.weekday != shape.new_year_weekday || ((0x52 >> h.weekday) & 1)) follows = false;
+    }
+    hebrew_date by_day_of_year{};
+    hebrew_date_from_day_of_year(day_of_year, h.year - 1, by_day_of_year);
+    if (!follows || h.weekday != d % 7 + 1 || !same_date(h, by_day_of_year)) {
+      failures.add([&] {
+        return ::testing::Message()
+               << "day number " << d << ": " << h << " after " << prev << ", day " << day_of_year
+               << " of its year gives " << by_day_of_year;
+      });
+    }
+    prev = h;
+  }
+  EXPECT_EQ(failures.count(), 0);
+
+  // The fourteen types of year: lengths 353..355 and 383..385 by new-year
+  // weekday, and no other.
+  constexpr std::uint8_t types[14][2] = {{0, 2}, {0, 7}, {1, 3}, {1, 5}, {2, 2}, {2, 5}, {2, 7},
+                                         {3, 2}, {3, 5}, {3, 7}, {4, 3}, {5, 2}, {5, 5}, {5, 7}};
+  std::int64_t typed = 0;
+  std::int64_t total = 0;
+  for (const auto& t : types) {
+    EXPECT_GT(histogram[t[0]][t[1]], 0)
+        << "no year of " << (t[0] % 3 + (t[0] < 3 ? 353 : 383)) << " days from weekday " << +t[1];
+    typed += histogram[t[0]][t[1]];
+  }
+  for (const auto& by_weekday : histogram) {
+    for (const std::int64_t n : by_weekday) total += n;
+  }
+  EXPECT_EQ(typed, total);
+  EXPECT_EQ(total, 23760 - 5343 + 1);  // 5343 to 23760
+}
+
+}  // namespace
+}  // namespace qorvelin

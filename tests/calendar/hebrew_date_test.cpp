@@ -1,0 +1,185 @@
+// Worked examples of the calendar engine and the postponement thresholds at
+// their exact parts.
+#include "calendar/hebrew_date.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+namespace qorvelin {
+namespace {
+
+struct molad_case {
+  std::int32_t cycle;
+  std::uint8_t position;
+  std::uint8_t months;
+  molad_time expected;
+  std::uint8_t new_year;  // new_year_weekday of the result; 0 where months != 0
+};
+
+// Years: cycle * 19 + position + 1.
+constexpr molad_case molad_cases[] = {
+    {0, 0, 0, {2, 5, 204}, 2},       // year 1: the epoch, new year on the molad's day
+    {0, 0, 1, {3, 17, 997}, 0},      // Heshvan of year 1
+    {1, 0, 0, {4, 21, 799}, 5},      // year 20: epoch plus one cycle
+    {304, 7, 0, {6, 11, 882}, 7},    // 5784: Friday is barred
+    {304, 7, 6, {1, 16, 240}, 0},    // 5784, six months on
+    {304, 12, 0, {3, 9, 368}, 5},    // 5789: Tuesday at or after 9 h 204 p in a common year
+    {303, 8, 0, {2, 16, 876}, 3},    // 5766: Monday at or after 15 h 589 p after a leap year
+    {300, 14, 0, {2, 21, 533}, 3},   // 5715: Monday after noon
+    {300, 2, 0, {5, 20, 96}, 7},     // 5703: after noon, Friday barred, so Saturday
+    {300, 18, 0, {7, 21, 510}, 2},   // 5719: after noon, Sunday barred, so Monday
+    {304, 0, 0, {7, 20, 724}, 2},    // 5777
+    {299, 18, 0, {5, 4, 995}, 5},    // 5700: no rule applies
+    {10165, 15, 0, {3, 9, 204}, 5},  // 193151: exactly 9 h 204 p on a Tuesday, common year
+    {4651, 0, 0, {2, 15, 589}, 3},   // 88370: exactly 15 h 589 p on a Monday after a leap year
+    {3989, 3, 0, {7, 18, 0}, 2},     // 75795: exactly noon on Saturday
+};
+
+TEST(MoladOfMonth, WorkedExamples) {
+  for (const molad_case& c : molad_cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "cycle " << c.cycle << " position " << +c.position << " months " << +c.months);
+    molad_time m{0, 0, -1};
+    const molad_time& returned = molad_of_month(c.cycle, c.position, c.months, m);
+    EXPECT_EQ(&returned, &m);
+    EXPECT_EQ(m.weekday, c.expected.weekday);
+    EXPECT_EQ(m.hours, c.expected.hours);
+    EXPECT_EQ(m.parts, c.expected.parts);
+    if (c.new_year != 0) {
+      EXPECT_EQ(new_year_weekday(m, c.position), c.new_year);
+    }
+  }
+}
+
+struct threshold_case {
+  molad_time molad;
+  std::uint8_t position;
+  std::uint8_t expected;
+};
+
+// Position 1 is a common year after a common year, 2 a leap year after a common
+// year, 3 a common year after a leap year; position 0 follows position 18.
+constexpr threshold_case threshold_cases[] = {
+    // Tuesday, 9 h 204 p, common years only.
+    {{3, 9, 203}, 1, 3},
+    {{3, 9, 204}, 1, 5},
+    {{3, 9, 204}, 2, 3},
+    // Monday, 15 h 589 p, only after a leap year.
+    {{2, 15, 588}, 3, 2},
+    {{2, 15, 589}, 3, 3},
+    {{2, 15, 589}, 0, 3},
+    {{2, 15, 589}, 1, 2},
+    // Noon: the next day, skipping a barred one.
+    {{2, 17, 1079}, 1, 2},
+    {{2, 18, 0}, 1, 3},
+    {{3, 17, 1079}, 2, 3},
+    {{3, 18, 0}, 2, 5},
+    {{5, 17, 1079}, 1, 5},
+    {{5, 18, 0}, 1, 7},
+    {{7, 17, 1079}, 1, 7},
+    {{7, 18, 0}, 1, 2},
+    // Sunday, Wednesday, Friday move one day, whatever the hour, and no
+    // further: a Sunday molad late in the day after a leap year gives Monday.
+    {{1, 0, 0}, 1, 2},
+    {{4, 9, 204}, 1, 5},
+    {{6, 23, 1079}, 2, 7},
+    {{1, 16, 0}, 0, 2},
+    {{1, 18, 0}, 3, 2},
+};
+
+TEST(NewYearWeekday, ThresholdsAtTheirExactPart) {
+  for (const threshold_case& c : threshold_cases) {
+    EXPECT_EQ(new_year_weekday(c.molad, c.position), c.expected)
+        << "molad " << +c.molad.weekday << " d " << +c.molad.hours << " h " << c.molad.parts
+        << " p at position " << +c.position;
+  }
+}
+
+TEST(WeekdayDistance, CountsForwardSteps) {
+  struct distance_case {
+    std::uint8_t from, to, expected;
+  };
+  constexpr distance_case cases[] = {{7, 2, 2}, {2, 7, 5}, {3, 3, 0}, {1, 7, 6}, {7, 1, 1}};
+  for (const distance_case& c : cases) {
+    EXPECT_EQ(weekday_distance(c.from, c.to), c.expected) << +c.from << " -> " << +c.to;
+  }
+}
+
+struct shape_case {
+  std::int32_t year;
+  year_shape expected;
+};
+
+constexpr shape_case shape_cases[] = {
+    {5783, {355, 2, 2}}, {5784, {383, 7, 0}}, {5785, {355, 5, 2}}, {5776, {385, 2, 2}},
+    {5777, {353, 2, 0}}, {5766, {354, 3, 1}}, {1, {355, 2, 2}},
+};
+
+TEST(YearShape, WorkedExamplesAndTheirFirstAndLastDays) {
+  for (const shape_case& c : shape_cases) {
+    SCOPED_TRACE(::testing::Message() << "year " << c.year);
+    const std::int32_t index = c.year - 1;
+    year_shape s{0, 0, -1};
+    const year_shape& returned =
+        year_shape_of(index / 19, static_cast<std::uint8_t>(index % 19), s);
+    EXPECT_EQ(&returned, &s);
+    EXPECT_EQ(s.length, c.expected.length);
+    EXPECT_EQ(s.new_year_weekday, c.expected.new_year_weekday);
+    EXPECT_EQ(s.kind, c.expected.kind);
+
+    hebrew_date first{};
+    EXPECT_EQ(&hebrew_date_from_day_of_year(1, index, first), &first);
+    EXPECT_EQ(first.weekday, c.expected.new_year_weekday);
+    EXPECT_EQ(first.day, 1);
+    EXPECT_EQ(first.month, 1);
+    EXPECT_EQ(first.year, c.year);
+    hebrew_date last{};
+    hebrew_date_from_day_of_year(c.expected.length, index, last);
+    EXPECT_EQ(last.day, 29);
+    EXPECT_EQ(last.month, 12);
+    EXPECT_EQ(last.year, c.year);
+    EXPECT_EQ(last.weekday, (c.expected.new_year_weekday + c.expected.length - 2) % 7 + 1);
+  }
+}
+
+struct conversion_case {
+  day_number day;
+  hebrew_date expected;  // weekday, day, month, year
+};
+
+constexpr conversion_case conversion_cases[] = {
+    {1, {2, 1, 1, 1}},             // epoch
+    {1950877, {6, 27, 4, 5342}},   // 1582-01-01, first day of the format's range
+    {2088937, {5, 30, 3, 5720}},   // 1959-12-31
+    {2088938, {6, 1, 4, 5720}},    // 1960-01-01
+    {2103548, {7, 23, 4, 5760}},   // 2000-01-01
+    {2109667, {1, 29, 12, 5776}},  // 2016-10-02: the cycle's first new year comes later
+    {2109668, {2, 1, 1, 5777}},    // 2016-10-03
+    {2112001, {4, 1, 6, 5783}},    // 2023-02-22, Adar of a common year
+    {2112206, {6, 29, 12, 5783}},  // 2023-09-15
+    {2112207, {7, 1, 1, 5784}},    // 2023-09-16
+    {2112294, {3, 29, 3, 5784}},   // 2023-12-12, last of Kislev in a deficient year
+    {2112295, {4, 1, 4, 5784}},    // 2023-12-13
+    {2112354, {7, 1, 13, 5784}},   // 2024-02-10, Adar I
+    {2112384, {2, 1, 14, 5784}},   // 2024-03-11, Adar II
+    {2112413, {3, 1, 7, 5784}},    // 2024-04-09, Nisan
+    {2112649, {1, 30, 2, 5785}},   // 2024-12-01, Heshvan 30 of a complete year
+    {8678273, {3, 29, 1, 23761}},  // last day of the format's range
+};
+
+TEST(HebrewDateFromDayNumber, WorkedConversions) {
+  for (const conversion_case& c : conversion_cases) {
+    hebrew_date h{0, 0, 0, -1};
+    const hebrew_date& returned = hebrew_date_from_day_number(c.day, h);
+    EXPECT_EQ(&returned, &h);
+    EXPECT_EQ(h.weekday, c.expected.weekday) << "day number " << c.day;
+    EXPECT_EQ(h.day, c.expected.day) << "day number " << c.day;
+    EXPECT_EQ(h.month, c.expected.month) << "day number " << c.day;
+    EXPECT_EQ(h.year, c.expected.year) << "day number " << c.day;
+  }
+}
+
+}  // namespace
+}  // namespace qorvelin
