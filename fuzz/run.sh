@@ -20,4 +20,4 @@ if ! "$dir/hebdate_format_fuzz" -max_total_time="$seconds" -max_len=76 -timeout=
   echo "fuzzing found a fault; the input is in $dir/findings/ (full log: $dir/fuzz.log)" >&2
   exit 1
 fi
-grep -E '^#[0-9]+ +DONE|^Done|stat::number_of_executed_units' "$dir/fuzz.log" || tail -n 5 "$dir/fuzz.log"
+grep -E '^#[0-9]+[[:space:]]+DONE|^Done|stat::number_of_executed_units' "$dir/fuzz.log" || tail -n 5 "$dir/fuzz.log"
