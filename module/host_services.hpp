@@ -110,8 +110,8 @@ inline routine_type object_slot(const void* object, int slot) {
 inline void* context_pointer(const void* context, std::size_t offset) {
   return host_load<void*>(context, offset);
 }
-inline const void* const* routine_vectors(const void* context) {
-  return static_cast<const void* const*>(context_pointer(context, host_offset::routine_vectors));
+inline void* const* routine_vectors(const void* context) {
+  return static_cast<void* const*>(context_pointer(context, host_offset::routine_vectors));
 }
 inline unsigned char* in_use_flags(const void* context) {
   return static_cast<unsigned char*>(context_pointer(context, host_offset::in_use_flags));
@@ -161,7 +161,7 @@ inline std::uint64_t host_call_stub(int vector, int routine, std::uint64_t a0 = 
   const void* const context = state.host_context;
   // Several threads may report at once; the flag is only ever set to 1.
   std::atomic_ref<unsigned char>(in_use_flags(context)[vector]).store(1, std::memory_order_relaxed);
-  const auto* const routines = static_cast<const void* const*>(routine_vectors(context)[vector]);
+  void* const* const routines = static_cast<void* const*>(routine_vectors(context)[vector]);
   const auto target = reinterpret_cast<vector_routine>(routines[routine]);
   return target(a0, a1, a2, a3, vector, routine);
 }
