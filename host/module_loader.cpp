@@ -19,7 +19,8 @@ std::string system_message(DWORD code) {
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, code, 0, text, sizeof text, nullptr);
   std::string message(text, length);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
     message.pop_back();
   }
   return message.empty() ? "error " + std::to_string(code)
@@ -34,15 +35,21 @@ void* open_library(const std::string& path, std::string& error) {
 void* find_symbol(void* handle, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
-void close_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void close_library(void* handle) {
+  FreeLibrary(static_cast<HMODULE>(handle));
+}
 #else
 void* open_library(const std::string& path, std::string& error) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) error = "cannot load " + path + ": " + dlerror();
   return handle;
 }
-void* find_symbol(void* handle, const char* name) { return dlsym(handle, name); }
-void close_library(void* handle) { dlclose(handle); }
+void* find_symbol(void* handle, const char* name) {
+  return dlsym(handle, name);
+}
+void close_library(void* handle) {
+  dlclose(handle);
+}
 #endif
 
 constexpr char image_tag[] = "ZYL_Image_Information=";
@@ -60,7 +67,8 @@ const char* module_file_name() {
 std::string default_module_path() {
 #if defined(_WIN32)
   std::wstring buffer(32768, L'\0');
-  const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  const DWORD length =
+      GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   buffer.resize(length);
   const std::filesystem::path self(buffer);
 #else
@@ -99,7 +107,8 @@ std::unique_ptr<loaded_module> loaded_module::open(const std::string& path,
   if (names == nullptr) return fail("descriptor query 1 gave nothing");
   std::int32_t count = 0;
   std::memcpy(&count, names, sizeof count);
-  std::memcpy(&module->format_, static_cast<const char*>(names) + module::descriptor_offset::format_info,
+  std::memcpy(&module->format_,
+              static_cast<const char*>(names) + module::descriptor_offset::format_info,
               sizeof module->format_);
   if (count < 1 || module->format_ == nullptr) return fail("descriptor query 1 names no format");
 

@@ -212,8 +212,8 @@ std::uint8_t reference_host::in_use_flag(std::size_t vector) const {
 }
 
 std::uint64_t reference_host::fatal_error_entry(std::uint64_t code, std::uint64_t detail,
-                                                std::uint64_t, std::uint64_t,
-                                                std::int32_t vector, std::int32_t routine) {
+                                                std::uint64_t, std::uint64_t, std::int32_t vector,
+                                                std::int32_t routine) {
   reference_host* const host = fatal_error_host.load();
   if (host != nullptr) {
     std::lock_guard lock(host->mutex_);
@@ -222,8 +222,8 @@ std::uint64_t reference_host::fatal_error_entry(std::uint64_t code, std::uint64_
   return 0;
 }
 
-std::int32_t reference_host::find_locale_entry(void* service, const char* name,
-                                               std::int32_t length, std::int32_t kind) {
+std::int32_t reference_host::find_locale_entry(void* service, const char* name, std::int32_t length,
+                                               std::int32_t kind) {
   reference_host& self = *static_cast<locale_service_object*>(service)->owner;
   const std::string wanted(name, static_cast<std::size_t>(length < 0 ? 0 : length));
   std::lock_guard lock(self.mutex_);

@@ -23,17 +23,17 @@ struct host_context_block {
   const void* const* routine_vectors;  // 0
   std::uint8_t* in_use_flags;          // 8
   std::uint8_t reserved_16[24];
-  void* memory_pool;                   // 40
+  void* memory_pool;  // 40
   std::uint8_t reserved_48[32];
-  void* descriptor_allocator;          // 80
+  void* descriptor_allocator;  // 80
   std::uint8_t reserved_88[16];
-  const void* encoding_settings;       // 104
+  const void* encoding_settings;  // 104
   std::uint8_t reserved_112[152];
-  const void* identifier_settings;     // 264
+  const void* identifier_settings;  // 264
   std::uint8_t reserved_272[384];
-  const void* national_language;       // 656
+  const void* national_language;  // 656
   std::uint8_t reserved_664[96];
-  std::uint64_t indicator;             // 760
+  std::uint64_t indicator;                   // 760
   const host_context_block* second_context;  // 768, used while the indicator is set
 };
 QORVELIN_RECORD_SIZE(host_context_block, 776);
@@ -209,8 +209,8 @@ class reference_host {
   static constexpr std::size_t vector_count = 40;
 
  private:
-  static std::uint64_t fatal_error_entry(std::uint64_t, std::uint64_t, std::uint64_t,
-                                         std::uint64_t, std::int32_t, std::int32_t);
+  static std::uint64_t fatal_error_entry(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t,
+                                         std::int32_t, std::int32_t);
   static std::int32_t find_locale_entry(void* service, const char* name, std::int32_t length,
                                         std::int32_t kind);
   static std::int32_t locale_encodings_entry(void* service, std::int32_t locale, void** record);

@@ -14,7 +14,9 @@ struct cpuid_result {
 
 cpuid_result cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
   cpuid_result r{};
-  asm volatile("cpuid" : "=a"(r.eax), "=b"(r.ebx), "=c"(r.ecx), "=d"(r.edx) : "a"(leaf), "c"(subleaf));
+  asm volatile("cpuid"
+               : "=a"(r.eax), "=b"(r.ebx), "=c"(r.ecx), "=d"(r.edx)
+               : "a"(leaf), "c"(subleaf));
   return r;
 }
 

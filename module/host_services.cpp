@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::int32_t lookup_kinds[] = {4, 2, 1, 16};
 
-std::int32_t match_for_plain_name(std::int32_t length) { return length == 2 ? 4 : 3; }
+std::int32_t match_for_plain_name(std::int32_t length) {
+  return length == 2 ? 4 : 3;
+}
 
 std::int32_t match_for_kind(std::int32_t kind, const char* name, std::int32_t length) {
   switch (kind) {
@@ -59,7 +61,8 @@ std::int32_t locale_by_name(const char* name, std::int32_t length, std::int32_t*
 std::int32_t encoding_in_locale(std::int32_t encoding, std::int32_t locale) {
   void* const service = locale_service(state.national_language);
   void* record = nullptr;
-  const auto encodings = object_slot<locale_encodings_routine>(service, host_slot::locale_encodings);
+  const auto encodings =
+      object_slot<locale_encodings_routine>(service, host_slot::locale_encodings);
   if (encodings(service, locale, &record) != 0 || record == nullptr) return 0;
   return list_holds(record, host_offset::first_list, host_offset::first_count, encoding) ||
                  list_holds(record, host_offset::second_list, host_offset::second_count, encoding)
@@ -72,15 +75,19 @@ bool current_encoding_shows_hebrew() {
   const void* const context = state.host_context;
   const void* const record = current_encoding_record(context);
   if (record != nullptr && encoding_number(record) == hebrew_capable_encoding) return true;
-  const std::int32_t locale =
-      locale_by_name(reinterpret_cast<const char*>(hebrew_locale_name), hebrew_locale_name_length, nullptr);
+  const std::int32_t locale = locale_by_name(reinterpret_cast<const char*>(hebrew_locale_name),
+                                             hebrew_locale_name_length, nullptr);
   return encoding_in_locale(current_encoding_identifier(context), locale) == 1;
 }
 
-bool format_host_services::encoding_shows_hebrew() const { return current_encoding_shows_hebrew(); }
+bool format_host_services::encoding_shows_hebrew() const {
+  return current_encoding_shows_hebrew();
+}
 void* format_host_services::allocate_scratch(std::uint64_t size) const {
   return pool_allocate(size);
 }
-void format_host_services::release_scratch(void* block) const { pool_release(block); }
+void format_host_services::release_scratch(void* block) const {
+  pool_release(block);
+}
 
 }  // namespace qorvelin::module

@@ -86,8 +86,8 @@ using find_locale_routine = std::int32_t (*)(void* service, const char* name, st
                                              std::int32_t kind);
 using locale_encodings_routine = std::int32_t (*)(void* service, std::int32_t locale,
                                                   void** record);
-using vector_routine = std::uint64_t (*)(std::uint64_t, std::uint64_t, std::uint64_t,
-                                         std::uint64_t, std::int32_t vector, std::int32_t routine);
+using vector_routine = std::uint64_t (*)(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t,
+                                         std::int32_t vector, std::int32_t routine);
 
 // Raw reads and writes of host memory, unaligned-safe.
 template <class value_type>

@@ -8,8 +8,7 @@
 namespace qorvelin::module {
 
 namespace {
-constexpr char hotfix_field[] =
-    "ZYL_VERSION_HOTFIX_NUMBER=                                       ";
+constexpr char hotfix_field[] = "ZYL_VERSION_HOTFIX_NUMBER=                                       ";
 constexpr char image_description_field[] =
     "VERCON_IMAGE_DESCRIPTION=                                        ";
 static_assert(sizeof hotfix_field - 1 == 65 && sizeof image_description_field - 1 == 65);
@@ -89,7 +88,8 @@ constinit const version_record version = {
 
 using namespace qorvelin::module;
 
-extern "C" QORVELIN_EXPORT const image_information* mcn_main(const void* host, std::uint64_t /*unused*/) {
+extern "C" QORVELIN_EXPORT const image_information* mcn_main(const void* host,
+                                                             std::uint64_t /*unused*/) {
   state.host_context = host;
   state.national_language = national_language_object(host);
   return &image_info;

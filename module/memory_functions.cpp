@@ -27,5 +27,4 @@ void* memset(void* destination, int value, std::size_t count) {
   asm volatile("rep stosb" : "+D"(destination), "+c"(count) : "a"(value) : "memory");
   return result;
 }
-
 }

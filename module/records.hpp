@@ -13,16 +13,16 @@ struct module_descriptor;
 
 // Returned by mcn_main: the module's identity and the list of its modules.
 struct image_information {
-  char tag[24];                   // "ZYL_Image_Information=" and two zero bytes
-  std::uint32_t build_value;      // set by the build
-  std::uint32_t eight;            // 8
-  char short_release[6];          // "1.00"
-  char long_release[20];          // release, maintenance level, build date yymmdd
-  char build_date[30];            // "Dec 22 2026"
+  char tag[24];                                 // "ZYL_Image_Information=" and two zero bytes
+  std::uint32_t build_value;                    // set by the build
+  std::uint32_t eight;                          // 8
+  char short_release[6];                        // "1.00"
+  char long_release[20];                        // release, maintenance level, build date yymmdd
+  char build_date[30];                          // "Dec 22 2026"
   const module_descriptor* const* module_list;  // -> modules, below
-  const char* notice;             // the maker's notice
-  char level[8];                  // "001"
-  const module_descriptor* modules[2];  // one descriptor and the null end
+  const char* notice;                           // the maker's notice
+  char level[8];                                // "001"
+  const module_descriptor* modules[2];          // one descriptor and the null end
 };
 QORVELIN_RECORD_SIZE(image_information, 128);
 QORVELIN_FIELD_AT(image_information, build_value, 24);
@@ -38,13 +38,13 @@ QORVELIN_FIELD_AT(image_information, modules, 112);
 using descriptor_query = void* (*)(std::int32_t type);
 
 struct module_descriptor {
-  std::uint16_t zero;          // 0
-  std::uint16_t all_ones;      // 0xFFFF
-  std::uint32_t first_size;    // 1024
-  std::uint32_t second_size;   // 1024
-  char name[12];               // "qorvelin"
-  descriptor_query query;      // hebdate_query
-  std::uint32_t one;           // 1
+  std::uint16_t zero;             // 0
+  std::uint16_t all_ones;         // 0xFFFF
+  std::uint32_t first_size;       // 1024
+  std::uint32_t second_size;      // 1024
+  char name[12];                  // "qorvelin"
+  descriptor_query query;         // hebdate_query
+  std::uint32_t one;              // 1
   std::uint32_t build_values[3];  // set by the build
 };
 QORVELIN_RECORD_SIZE(module_descriptor, 48);
@@ -59,24 +59,24 @@ QORVELIN_FIELD_AT(module_descriptor, build_values, 36);
 // Copied out by tkvercn1: 26 fields of 8 bytes, texts as pointers into the
 // module's constant data.
 struct version_record {
-  const char* release;             // 1: release with the build date as eight digits
-  const char* build_stream;        // 2
-  const char* empty_3;             // 3
-  std::uint64_t build_time;        // 4: seconds since 1970-01-01 UTC
-  const char* base;                // 5: "base"
-  const char* build_id_8;          // 6
-  const char* sup;                 // 7: "sup"
-  const char* build_id_19;         // 8
-  const char* empty_9;             // 9
-  const char* version;             // 10: "version"
-  const char* separator;           // 11: "::"
-  const char* empty_12;            // 12
-  const char* hotfix;              // 13: tag and 39 blanks of room
-  const char* build_id_14;         // 14
-  const char* image_description;   // 15: tag and 40 blanks of room
-  const char* platform;            // 16
-  const char* build_time_text;     // 17: "Tue Dec 22 15:43:29 UTC 2026"
-  const void* unused[9];           // 18 to 26: null
+  const char* release;            // 1: release with the build date as eight digits
+  const char* build_stream;       // 2
+  const char* empty_3;            // 3
+  std::uint64_t build_time;       // 4: seconds since 1970-01-01 UTC
+  const char* base;               // 5: "base"
+  const char* build_id_8;         // 6
+  const char* sup;                // 7: "sup"
+  const char* build_id_19;        // 8
+  const char* empty_9;            // 9
+  const char* version;            // 10: "version"
+  const char* separator;          // 11: "::"
+  const char* empty_12;           // 12
+  const char* hotfix;             // 13: tag and 39 blanks of room
+  const char* build_id_14;        // 14
+  const char* image_description;  // 15: tag and 40 blanks of room
+  const char* platform;           // 16
+  const char* build_time_text;    // 17: "Tue Dec 22 15:43:29 UTC 2026"
+  const void* unused[9];          // 18 to 26: null
 };
 QORVELIN_RECORD_SIZE(version_record, 208);
 QORVELIN_FIELD_AT(version_record, build_time, 24);
@@ -86,12 +86,12 @@ QORVELIN_FIELD_AT(version_record, unused, 136);
 
 // The HEBDATE name record handed out by descriptor type 1.
 struct format_info {
-  char name[32];                // "HEBDATE"
-  std::uint32_t zero_32;        // 0
-  std::uint16_t zero_36;        // 0
-  std::uint16_t name_length;    // 7
-  std::uint16_t max_width;      // 24
-  std::uint16_t sixteen;        // 16
+  char name[32];              // "HEBDATE"
+  std::uint32_t zero_32;      // 0
+  std::uint16_t zero_36;      // 0
+  std::uint16_t name_length;  // 7
+  std::uint16_t max_width;    // 24
+  std::uint16_t sixteen;      // 16
   std::uint8_t zero_44[20];
 };
 QORVELIN_RECORD_SIZE(format_info, 64);
@@ -104,9 +104,9 @@ QORVELIN_FIELD_AT(format_info, sixteen, 42);
 // Descriptors are allocated from the host and only partly written: the bytes
 // the module leaves alone keep what the allocator gave.
 namespace descriptor_offset {
-inline constexpr std::size_t format_count = 0;    // type 1: int32
-inline constexpr std::size_t format_info = 8;     // type 1: pointer
-inline constexpr std::size_t first_routine = 8;   // type 2: routine pointers from here
+inline constexpr std::size_t format_count = 0;   // type 1: int32
+inline constexpr std::size_t format_info = 8;    // type 1: pointer
+inline constexpr std::size_t first_routine = 8;  // type 2: routine pointers from here
 }  // namespace descriptor_offset
 inline constexpr std::uint64_t format_list_descriptor_size = 16;
 

@@ -10,15 +10,15 @@ namespace qorvelin {
 // Filled by the host for every value; the routine reads and writes only the
 // named fields.
 struct format_request {
-  std::int32_t width;          // field width in bytes
-  std::int32_t decimals;       // must be 0 when validation is asked for
-  const double* value;         // host day count
+  std::int32_t width;     // field width in bytes
+  std::int32_t decimals;  // must be 0 when validation is asked for
+  const double* value;    // host day count
   std::uint8_t reserved_16[8];
-  char* output;                // `width` bytes, never terminated
+  char* output;  // `width` bytes, never terminated
   std::uint8_t reserved_32[4];
   std::int32_t output_length;  // written: bytes produced
   std::uint8_t reserved_40[16];
-  std::uint8_t flags;          // bit 0: validate width and decimals
+  std::uint8_t flags;  // bit 0: validate width and decimals
   std::uint8_t reserved_57[7];
 };
 QORVELIN_RECORD_SIZE(format_request, 64);

@@ -28,14 +28,14 @@
 
 #include "calendar/hebrew_date.hpp"
 #include "render/field_utilities.hpp"
+#include "render/format_request.hpp"
 #include "render/hebdate_layouts.hpp"
 #include "render/hebrew_numerals.hpp"
-#include "render/format_request.hpp"
 
 namespace qorvelin {
 
-inline constexpr double first_accepted_value = -138061.0;  // 1 January 1582
-inline constexpr double first_refused_value = 6589336.0;   // after 29 Tishri 23761
+inline constexpr double first_accepted_value = -138061.0;         // 1 January 1582
+inline constexpr double first_refused_value = 6589336.0;          // after 29 Tishri 23761
 inline constexpr std::int32_t day_number_of_host_zero = 2088938;  // 1 January 1960
 inline constexpr std::uint64_t date_block_size = 8;
 inline constexpr std::uint64_t numeral_block_size = 14;

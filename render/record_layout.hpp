@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <type_traits>
 
-#define QORVELIN_RECORD_SIZE(type, bytes)                                          \
+#define QORVELIN_RECORD_SIZE(type, bytes)                                              \
   static_assert(std::is_standard_layout_v<type> && std::is_trivially_copyable_v<type>, \
-                #type " must be a plain record");                                   \
+                #type " must be a plain record");                                      \
   static_assert(sizeof(type) == (bytes), #type " must be " #bytes " bytes")
 
 #define QORVELIN_FIELD_AT(type, field, offset) \

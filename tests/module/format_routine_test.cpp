@@ -2,8 +2,8 @@
 // the encoding test, values at the edges, scratch memory and the field's bounds.
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "tests/module/module_fixture.hpp"
@@ -52,7 +52,9 @@ std::string bytes(std::initializer_list<int> values, std::size_t leading_blanks 
   return s;
 }
 
-std::string asterisks(std::int32_t width) { return std::string(static_cast<std::size_t>(width), '*'); }
+std::string asterisks(std::int32_t width) {
+  return std::string(static_cast<std::size_t>(width), '*');
+}
 
 TEST_F(format_test, validation_refuses_in_order_and_writes_nothing) {
   const struct {
@@ -60,11 +62,17 @@ TEST_F(format_test, validation_refuses_in_order_and_writes_nothing) {
     std::int32_t width, decimals;
     std::uint32_t status;
   } cases[] = {
-      {1, 0, 1, 0x80002027},  {1, -3, 0, 0x80002027}, {1, 25, -1, 0x80002028},
-      {1, 24, -1, 0x80002029}, {1, 1, 1, 0x8000202A},  {0xFF, 30, 0, 0x80002028},
+      {1, 0, 1, 0x80002027},
+      {1, -3, 0, 0x80002027},
+      {1, 25, -1, 0x80002028},
+      {1, 24, -1, 0x80002029},
+      {1, 1, 1, 0x8000202A},
+      {0xFF, 30, 0, 0x80002028},
       // A width below 1 is refused without validation too: it would otherwise
       // be a negative count of bytes to write.
-      {0, 0, 0, 0x80002027},  {0, -1, 5, 0x80002027}, {0xFE, -100, 0, 0x80002027},
+      {0, 0, 0, 0x80002027},
+      {0, -1, 5, 0x80002027},
+      {0xFE, -100, 0, 0x80002027},
   };
   for (const auto& c : cases) {
     const auto r = format(22177, c.width, c.flags, c.decimals);
@@ -95,20 +103,29 @@ TEST_F(format_test, known_fields) {
     std::string expected;
   } cases[] = {
       // Saturday 1 Tishri 5781.
-      {22177, 24, bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE0, 0x27, 0x20, 0xFA, 0xF9, 0xF8, 0xE9, 0x20,
-                         0xE4, 0x27, 0xFA, 0xF9, 0xF4, 0x22, 0xE0}, 5)},
+      {22177, 24,
+       bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE0, 0x27, 0x20, 0xFA, 0xF9, 0xF8, 0xE9, 0x20, 0xE4, 0x27,
+              0xFA, 0xF9, 0xF4, 0x22, 0xE0},
+             5)},
       {22177, 9, bytes({0xE0, 0x27, 0x2F, 0xE0, 0x27, 0x2F, 0xF4, 0x22, 0xE0})},
       // Friday 27 Tevet 5342, the first day shown.
-      {-138061, 24, bytes({0xF9, 0xF9, 0xE9, 0x20, 0xEB, 0x22, 0xE6, 0x20, 0xE8, 0xE1, 0xFA, 0x20,
-                           0xE4, 0x27, 0xF9, 0xEE, 0x22, 0xE1}, 6)},
+      {-138061, 24,
+       bytes({0xF9, 0xF9, 0xE9, 0x20, 0xEB, 0x22, 0xE6, 0x20, 0xE8, 0xE1, 0xFA, 0x20, 0xE4, 0x27,
+              0xF9, 0xEE, 0x22, 0xE1},
+             6)},
       // Friday 1 Tevet 5720 and Thursday 30 Kislev 5720.
-      {0, 24, bytes({0xF9, 0xF9, 0xE9, 0x20, 0xE0, 0x27, 0x20, 0xE8, 0xE1, 0xFA, 0x20,
-                     0xE4, 0x27, 0xFA, 0xF9, 0x22, 0xEB}, 7)},
-      {-1, 24, bytes({0xE7, 0xEE, 0xE9, 0xF9, 0xE9, 0x20, 0xEC, 0x27, 0x20, 0xEB, 0xF1, 0xEC, 0xE5,
-                      0x20, 0xE4, 0x27, 0xFA, 0xF9, 0x22, 0xEB}, 4)},
+      {0, 24,
+       bytes({0xF9, 0xF9, 0xE9, 0x20, 0xE0, 0x27, 0x20, 0xE8, 0xE1, 0xFA, 0x20, 0xE4, 0x27, 0xFA,
+              0xF9, 0x22, 0xEB},
+             7)},
+      {-1, 24,
+       bytes({0xE7, 0xEE, 0xE9, 0xF9, 0xE9, 0x20, 0xEC, 0x27, 0x20, 0xEB,
+              0xF1, 0xEC, 0xE5, 0x20, 0xE4, 0x27, 0xFA, 0xF9, 0x22, 0xEB},
+             4)},
       // Tuesday 29 Tishri 23761, the last day shown: no year numeral.
-      {6589335, 24, bytes({0xF9, 0xEC, 0xE9, 0xF9, 0xE9, 0x20, 0xEB, 0x22, 0xE8, 0x20,
-                           0xFA, 0xF9, 0xF8, 0xE9}, 10)},
+      {6589335, 24,
+       bytes({0xF9, 0xEC, 0xE9, 0xF9, 0xE9, 0x20, 0xEB, 0x22, 0xE8, 0x20, 0xFA, 0xF9, 0xF8, 0xE9},
+             10)},
       // Thursday 1 Tishri 23000.
       {6311367, 13, bytes({0xE0, 0x27, 0x2F, 0xE0, 0x27, 0x2F}, 7)},
   };
@@ -123,8 +140,8 @@ TEST_F(format_test, known_fields) {
 TEST_F(format_test, values_truncate_toward_zero) {
   const struct {
     double value, same_as;
-  } cases[] = {{-0.5, 0}, {-0.0, 0}, {0.999, 0}, {-1.0, -1}, {-1.75, -1}, {22177.9, 22177},
-               {6589335.9, 6589335}, {-138060.5, -138060}};
+  } cases[] = {{-0.5, 0},   {-0.0, 0},        {0.999, 0},           {-1.0, -1},
+               {-1.75, -1}, {22177.9, 22177}, {6589335.9, 6589335}, {-138060.5, -138060}};
   for (const auto& c : cases) {
     for (const std::int32_t width : {5, 9, 14, 24}) {
       EXPECT_EQ(field(c.value, width), field(c.same_as, width)) << c.value << " at " << width;
@@ -134,11 +151,20 @@ TEST_F(format_test, values_truncate_toward_zero) {
 
 TEST_F(format_test, values_that_cannot_be_shown_give_asterisks) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double values[] = {
-      -138061.5, -138062, 6589336, 6589336.5, 1e300, -1e300,
-      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), nan, -nan,
-      std::numeric_limits<double>::signaling_NaN(), std::bit_cast<double>(0x7FF0000000000001ull),
-      std::bit_cast<double>(0xFFFFFFFFFFFFFFFFull), std::bit_cast<double>(0x7FF8DEADBEEF0000ull)};
+  const double values[] = {-138061.5,
+                           -138062,
+                           6589336,
+                           6589336.5,
+                           1e300,
+                           -1e300,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           nan,
+                           -nan,
+                           std::numeric_limits<double>::signaling_NaN(),
+                           std::bit_cast<double>(0x7FF0000000000001ull),
+                           std::bit_cast<double>(0xFFFFFFFFFFFFFFFFull),
+                           std::bit_cast<double>(0x7FF8DEADBEEF0000ull)};
   for (const double value : values) {
     for (const std::int32_t width : {1, 13, 24}) {
       const auto r = format(value, width);
@@ -232,8 +258,9 @@ TEST_F(format_test, encoding_decides_between_date_and_asterisks) {
 }
 
 TEST_F(format_test, nothing_is_written_outside_the_field) {
-  const double values[] = {22177, 23430, 23461, 22014, 29116, 102175, 6311367, -138061, 6589335,
-                           std::numeric_limits<double>::quiet_NaN()};
+  const double values[] = {
+      22177,  23430,   23461,   22014,   29116,
+      102175, 6311367, -138061, 6589335, std::numeric_limits<double>::quiet_NaN()};
   for (const double value : values) {
     for (std::int32_t width = 1; width <= 30; ++width) {
       const auto r = format(value, width, 0);

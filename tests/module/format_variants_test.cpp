@@ -42,7 +42,12 @@ TEST(format_variants, agree_on_a_large_sample) {
   host::reference_host host;
   host.pool().keep_books(false);
   mcn_main(host.context(), 0);
-  std::vector<double> values = {-138061.5, -138061, -0.5, -0.0, 6589335.9, 6589336,
+  std::vector<double> values = {-138061.5,
+                                -138061,
+                                -0.5,
+                                -0.0,
+                                6589335.9,
+                                6589336,
                                 std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::infinity()};
   for (double day = -138061; day < 6589336; day += 211) values.push_back(day);

@@ -45,9 +45,8 @@ TEST_F(host_services_test, match_tells_how_the_name_matched) {
     std::int32_t kind;
     std::int32_t match;
   } cases[] = {
-      {"he", 4, 2},       {"he_IL", 4, 2},   {"he", 2, 1},       {"he", 1, 4},
-      {"heb", 1, 3},      {"he_IL", 16, 1},  {"hebr_IL", 16, 2}, {"_he", 16, 2},
-      {"hebrew", 16, 3},  {"he", 16, 4},
+      {"he", 4, 2},     {"he_IL", 4, 2},    {"he", 2, 1},   {"he", 1, 4},      {"heb", 1, 3},
+      {"he_IL", 16, 1}, {"hebr_IL", 16, 2}, {"_he", 16, 2}, {"hebrew", 16, 3}, {"he", 16, 4},
   };
   for (const auto& c : cases) {
     host.set_locales({{c.name, c.kind, 11}});
