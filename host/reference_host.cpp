@@ -74,19 +74,23 @@ void* counting_allocator::allocate_entry(void* object, std::uint64_t size, std::
     if (size > cached_block_size) return nullptr;  // a bookless pool serves small blocks only
     return cache.take();
   }
+  return self.allocate_with_books(size, flags);
+}
+
+void* counting_allocator::allocate_with_books(std::uint64_t size, std::uint32_t flags) {
   void* block = nullptr;
-  if (!self.next_request_fails()) {
+  if (!next_request_fails()) {
     block = std::malloc(size == 0 ? 1 : size);
     if (block != nullptr) std::memset(block, fresh_block_byte, size);
   }
-  std::lock_guard lock(self.mutex_);
-  if (self.allocations_.size() < call_log_limit) self.allocations_.push_back({size, flags});
+  std::lock_guard lock(mutex_);
+  if (allocations_.size() < call_log_limit) allocations_.push_back({size, flags});
   if (block == nullptr) return nullptr;
-  if (self.releasable_) {
-    self.live_.insert(block);
-    self.outstanding_.fetch_add(1);
+  if (releasable_) {
+    live_.insert(block);
+    outstanding_.fetch_add(1);
   } else {
-    self.kept_.push_back(block);
+    kept_.push_back(block);
   }
   return block;
 }
@@ -98,15 +102,20 @@ std::int64_t counting_allocator::release_entry(void* object, void* block, std::i
     cache.give(block);
     return 0;
   }
+  return self.release_with_books(block, first, second);
+}
+
+std::int64_t counting_allocator::release_with_books(void* block, std::int32_t first,
+                                                    std::int32_t second) {
   {
-    std::lock_guard lock(self.mutex_);
-    if (self.releases_.size() < call_log_limit) self.releases_.push_back({block, first, second});
-    if (!self.releasable_ || self.live_.erase(block) == 0) {
-      self.foreign_releases_.fetch_add(1);
+    std::lock_guard lock(mutex_);
+    if (releases_.size() < call_log_limit) releases_.push_back({block, first, second});
+    if (!releasable_ || live_.erase(block) == 0) {
+      foreign_releases_.fetch_add(1);
       return -1;
     }
   }
-  self.outstanding_.fetch_sub(1);
+  outstanding_.fetch_sub(1);
   std::free(block);
   return 0;
 }

@@ -133,6 +133,10 @@ class counting_allocator {
   static std::int64_t release_entry(void* object, void* block, std::int32_t, std::int32_t);
   static counting_allocator& owner_of(void* object);
   bool next_request_fails();
+  // Out of line, so that the bookless paths stay small.
+  [[gnu::noinline]] void* allocate_with_books(std::uint64_t size, std::uint32_t flags);
+  [[gnu::noinline]] std::int64_t release_with_books(void* block, std::int32_t first,
+                                                    std::int32_t second);
 
   struct slots {
     void* allocate;
