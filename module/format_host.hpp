@@ -1,16 +1,23 @@
 #pragma once
-// What the format routine is given to reach its host. The members are defined
-// out of line, in baseline code, so that each compiled variant of the format
-// path includes nothing of the host layer that could be built for the wrong
-// processor.
+// What the format routine is given to reach its host. Compiled into each
+// variant of the format path, in that variant's inline namespace, so that the
+// pool calls and the common encoding answer need no call of their own.
 #include <cstdint>
 
+#include "module/host_services.hpp"
+
 namespace qorvelin::module {
+inline namespace QORVELIN_VARIANT {
 
 struct format_host_services {
-  bool encoding_shows_hebrew() const;
-  void* allocate_scratch(std::uint64_t size) const;
-  void release_scratch(void* block) const;
+  bool encoding_shows_hebrew() const {
+    const void* const record = current_encoding_record(state.host_context);
+    if (record != nullptr && encoding_number(record) == hebrew_capable_encoding) return true;
+    return encoding_of_locale_shows_hebrew();
+  }
+  void* allocate_scratch(std::uint64_t size) const { return pool_allocate(size); }
+  void release_scratch(void* block) const { pool_release(block); }
 };
 
+}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin::module

@@ -1,7 +1,4 @@
 #include "module/host_services.hpp"
-
-#include "module/format_host.hpp"
-
 #include "render/text_tables.hpp"
 
 namespace qorvelin::module {
@@ -70,24 +67,10 @@ std::int32_t encoding_in_locale(std::int32_t encoding, std::int32_t locale) {
              : 0;
 }
 
-bool current_encoding_shows_hebrew() {
-  constexpr std::int32_t hebrew_capable_encoding = 20;
-  const void* const context = state.host_context;
-  const void* const record = current_encoding_record(context);
-  if (record != nullptr && encoding_number(record) == hebrew_capable_encoding) return true;
+bool encoding_of_locale_shows_hebrew() {
   const std::int32_t locale = locale_by_name(reinterpret_cast<const char*>(hebrew_locale_name),
                                              hebrew_locale_name_length, nullptr);
-  return encoding_in_locale(current_encoding_identifier(context), locale) == 1;
-}
-
-bool format_host_services::encoding_shows_hebrew() const {
-  return current_encoding_shows_hebrew();
-}
-void* format_host_services::allocate_scratch(std::uint64_t size) const {
-  return pool_allocate(size);
-}
-void format_host_services::release_scratch(void* block) const {
-  pool_release(block);
+  return encoding_in_locale(current_encoding_identifier(state.host_context), locale) == 1;
 }
 
 }  // namespace qorvelin::module

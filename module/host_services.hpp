@@ -43,6 +43,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calendar/variant.hpp"
+
 namespace qorvelin::module {
 
 namespace host_offset {
@@ -88,6 +90,17 @@ using locale_encodings_routine = std::int32_t (*)(void* service, std::int32_t lo
                                                   void** record);
 using vector_routine = std::uint64_t (*)(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t,
                                          std::int32_t vector, std::int32_t routine);
+
+// --- module-wide state, written by mcn_main only ---------------------------
+struct module_state {
+  const void* host_context;
+  const void* national_language;
+};
+extern module_state state;
+
+// The inline calls below are compiled into each variant of the format path
+// too; the inline namespace keeps each variant's copies apart.
+inline namespace QORVELIN_VARIANT {
 
 // Raw reads and writes of host memory, unaligned-safe.
 template <class value_type>
@@ -145,13 +158,6 @@ inline void* locale_service(const void* national_language) {
   return host_load<void*>(national_language, host_offset::locale_service);
 }
 
-// --- module-wide state, written by mcn_main only ---------------------------
-struct module_state {
-  const void* host_context;
-  const void* national_language;
-};
-extern module_state state;
-
 // --- the calls the module makes --------------------------------------------
 
 // Sets the in-use flag of `vector`, then calls its routine `routine`.
@@ -184,6 +190,8 @@ inline void* descriptor_allocate(std::uint64_t size) {
                                                                        host_memory_flags);
 }
 
+}  // namespace QORVELIN_VARIANT
+
 // The locale identifier of `name` (not terminated; `length` bytes), trying the
 // lookup kinds 4, 2, 1 and 16 in turn, or -1. `match`, when given, is set to 0
 // and then to how the winning kind matched: 2 for kind 4, 1 for kind 2, for
@@ -195,8 +203,10 @@ std::int32_t locale_by_name(const char* name, std::int32_t length, std::int32_t*
 // cannot list them.
 std::int32_t encoding_in_locale(std::int32_t encoding, std::int32_t locale);
 
-// True when the host marks its current encoding with number 20, or when the
-// current encoding identifier belongs to the locale "he".
-bool current_encoding_shows_hebrew();
+// The encoding number by which a host marks an encoding that shows Hebrew.
+inline constexpr std::int32_t hebrew_capable_encoding = 20;
+
+// True when the host's current encoding identifier belongs to the locale "he".
+bool encoding_of_locale_shows_hebrew();
 
 }  // namespace qorvelin::module
