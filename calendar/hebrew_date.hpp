@@ -48,29 +48,30 @@ inline constexpr double epoch_fraction = 0.2162037037;
 namespace detail {
 
 // Month and day of the zero-based day `day_index` of a year of the given kind
-// and length class, without walking the months. The day is first moved onto
-// a regular year (Heshvan 29, Kislev 30), where the months alternate 30 and 29
-// days: day u is in month i = 2u / 59, on day (2u % 59) / 2 + 1. A leap year
-// starts the alternation again with Adar I (30) at day 148; there 2u - 1 takes
-// the place of 2u.
-//   regular common year, u = 58: 116 = 1 * 59 + 57, so Heshvan (i = 1), day 29
+// and length class, without walking the months. In a regular year (Heshvan
+// 29, Kislev 30) the months alternate 30 and 29 days, so with x = 2 t, day t
+// is in month i = x / 59, on day (x % 59) / 2 + 1. A deficient year reaches
+// Tevet a day early, so x gains 2 from t = 88 on; a complete year reaches
+// Kislev a day late, so x loses 1 at Heshvan 30 (t = 59) and 2 from t = 60 on,
+// which puts Heshvan 30 at x = 117, day 30 of month 1. A leap year starts the
+// alternation again with Adar I (30 days), and x loses 1 from there on.
+//   regular common year, t = 58: x = 116 = 1 * 59 + 57, so Heshvan (i = 1), day 29
+//   complete common year, t = 59: x = 117 = 1 * 59 + 58, so Heshvan, day 30
 constexpr void place_in_month(std::int32_t day_index /* [0, length - 1] */, std::int32_t kind,
                               bool leap, hebrew_date& out) {
   const auto t = static_cast<std::uint32_t>(day_index);
-  const std::uint32_t complete = kind == 2;
-  const std::uint32_t regular_index =
-      t + ((kind == 0) & (t >= 88)) - (complete & (t >= 60));      // [0, 383]
-  const std::uint32_t second_run = leap & (regular_index >= 148);  // Adar I onward
-  const std::uint32_t doubled = 2 * regular_index - second_run;    // [0, 766]
-  const std::uint32_t month_index = doubled / 59;                  // [0, 12]
-  // Heshvan 30 of a complete year lands on Kislev 1 of the regular year.
-  const std::uint32_t heshvan_30 = complete & (t == 59);
-  const std::uint32_t day = (doubled - 59 * month_index) / 2 + 1 + 29 * heshvan_30;  // [1, 30]
+  const auto step = static_cast<std::uint32_t>(1 - kind);      // 1, 0 or -1 (mod 2^32)
+  const std::uint32_t first_step = kind == 0 ? 88 : 59;        // either, when regular
+  const std::uint32_t second_step = first_step + (kind == 2);  // 88 or 60
+  const std::uint32_t adar_1 = leap ? 147 + static_cast<std::uint32_t>(kind) : 1024;
+  const std::uint32_t second_run = t >= adar_1;
+  const std::uint32_t x =
+      2 * t + step * ((t >= first_step) + (t >= second_step)) - second_run;  // [0, 766]
+  const std::uint32_t month_index = x / 59;                                  // [0, 12]
+  out.day = static_cast<std::uint8_t>((x - 59 * month_index) / 2 + 1);
   // Leap years: index 5 is Adar I (13), 6 Adar II (14), 7 Nisan (7) and on.
-  const std::uint32_t code =
-      month_index + 1 + second_run * (month_index <= 6 ? 7 : -1u) - heshvan_30;  // [1, 14]
-  out.day = static_cast<std::uint8_t>(day);
-  out.month = static_cast<std::uint8_t>(code);
+  const std::uint32_t leap_code = month_index <= 6 ? month_index + 8 : month_index;
+  out.month = static_cast<std::uint8_t>(second_run ? leap_code : month_index + 1);
 }
 
 }  // namespace detail
@@ -92,6 +93,13 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
 
 namespace detail {
 
+// Weekday number (1..7) of day `day` from the origin, [383, 7323]; x % 7 is
+// x - 7 * (x * 9363 >> 16) for every x below 13107.
+constexpr std::uint32_t weekday_of(const cycle_base& base, std::int32_t day) {
+  const auto x = static_cast<std::uint32_t>(base.weekday + day);  // [383, 7329]
+  return x - 7 * ((x * 9363) >> 16) + 1;
+}
+
 // Date of day number `d` in the cycle `cycle` whose first molad falls on day
 // number molad_day + 1 with `base`. The year is the one whose molad day is
 // the last at or before `d`, or the year before it when postponement has
@@ -102,16 +110,14 @@ constexpr hebrew_date& date_in_cycle(day_number d, std::int32_t cycle, std::int3
   const std::int32_t day = d - molad_day - 1 + origin_days;  // [383, 7323]
   std::int32_t entry = last_molad_entry_by(base, day);       // [0, 19]
   std::int32_t first = new_year_day(base, entry);
-  std::int32_t next = 0;
-  if (day < first) {  // postponed past `day`: the day belongs to the year before
+  std::int32_t next = new_year_day(base, entry + 1);
+  if (day < first) [[unlikely]] {  // postponed past `day`: the day belongs to the year before
     next = first;
     --entry;
     first = new_year_day(base, entry);
-  } else {
-    next = new_year_day(base, entry + 1);
   }
   const bool leap = ((cycle_common_mask >> entry) & 1u) == 0;
-  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(base.weekday + day) % 7 + 1);
+  out.weekday = static_cast<std::uint8_t>(weekday_of(base, day));
   place_in_month(day - first, next - first - (leap ? 383 : 353), leap, out);
   out.year = 19 * cycle + entry;
   return out;
@@ -122,15 +128,15 @@ constexpr hebrew_date& date_in_cycle(day_number d, std::int32_t cycle, std::int3
 // Date of day number `d` (>= 1).
 //
 // The cycle comes from one division by cycle_days, the day of the cycle's
-// first Tishri molad from one multiplication, both in double precision. Those
-// two results decide the date. The same two numbers also follow exactly from
-// integer arithmetic on the mean month (floor(25920 d / 179876755) and the
-// molad's day), and that is much quicker to reach than the floating-point
-// results, so the date is worked out from the integer values first and only
-// worked out again should the double-precision values differ. For every day
-// number they agree: the quotient d / cycle_days is never within 1e-8 of a
-// whole number unless it is one, and the molad never within 1/25920 of a
-// day's start, while the rounding is below 1e-9.
+// first Tishri molad from one multiplication, both in double precision, and
+// those two results decide the date. The same two numbers follow from exact
+// integer arithmetic on the mean month, floor(25920 d / 179876755) and the
+// molad's day, which the processor reaches long before the floating-point
+// results; so the date is worked out from the integer values first and worked
+// out again only should the double-precision values differ. They never do for
+// a day number: the molad is always at least 1/25920 day from a day's start
+// against a rounding below 1e-6 day, and the tests check the cycle at every
+// cycle's first day.
 //   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: the cycle's
 //       first new year, 5777, is postponed from its Saturday molad to Monday
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}

@@ -92,13 +92,9 @@ inline constexpr std::uint32_t cycle_follows_leap_mask = make_entry_mask(follows
 static_assert((cycle_common_mask & 1u) == 0 && (cycle_follows_leap_mask & 2u) != 0);
 
 // The postponement rules look at the molad's time of day only through three
-// thresholds; the class counts those passed.
+// thresholds; the class of a time of day is the number of them it has passed.
 inline constexpr std::int32_t time_class_starts[4] = {
     0, new_year_tuesday_threshold, new_year_monday_threshold, new_year_noon_threshold};
-constexpr std::uint32_t time_class(std::uint32_t day_parts /* [0, 25919] */) {
-  return (day_parts >= new_year_tuesday_threshold) + (day_parts >= new_year_monday_threshold) +
-         (day_parts >= new_year_noon_threshold);  // [0, 3]
-}
 
 // Each class is one postponement: the rules change only at its start.
 constexpr bool postponement_constant_within_classes() {
@@ -132,10 +128,53 @@ constexpr std::array<std::int32_t, 21> make_entry_molad_day_parts() {
 inline constexpr std::array<std::int32_t, 21> entry_molad_days = make_entry_molad_days();
 inline constexpr std::array<std::int32_t, 21> entry_molad_day_parts = make_entry_molad_day_parts();
 
+// The sum of the cycle's and an entry's time of day, [0, 51838], by phase:
+// 4 * carry + class, where the carry is the day it runs into and the class is
+// that of the time left over. The phases start at the class starts of two
+// days; any two starts are more than 1024 parts apart, so a table by
+// parts / 1024 holds the phase at each bucket's start and the one start inside
+// it, if any.
+inline constexpr std::uint32_t phase_starts[8] = {0,
+                                                  new_year_tuesday_threshold,
+                                                  new_year_monday_threshold,
+                                                  new_year_noon_threshold,
+                                                  parts_per_day,
+                                                  parts_per_day + new_year_tuesday_threshold,
+                                                  parts_per_day + new_year_monday_threshold,
+                                                  parts_per_day + new_year_noon_threshold};
+constexpr std::array<std::uint32_t, 51> make_phase_buckets() {
+  std::array<std::uint32_t, 51> buckets{};  // phase | next start << 3
+  for (std::uint32_t b = 0; b < 51; ++b) {
+    std::uint32_t phase = 0;
+    while (phase < 7 && phase_starts[phase + 1] <= b * 1024) ++phase;
+    const std::uint32_t next =
+        phase < 7 && phase_starts[phase + 1] < (b + 1) * 1024 ? phase_starts[phase + 1] : 0xffff;
+    buckets[b] = phase | next << 3;
+  }
+  return buckets;
+}
+inline constexpr std::array<std::uint32_t, 51> phase_buckets = make_phase_buckets();
+constexpr std::uint32_t day_phase(std::uint32_t parts /* [0, 51838] */) {
+  const std::uint32_t bucket = phase_buckets[parts >> 10];
+  return (bucket & 7u) + (parts >= bucket >> 3);  // [0, 7]
+}
+constexpr bool day_phase_is_exact() {
+  for (std::uint32_t phase = 1; phase < 8; ++phase) {
+    if (phase_starts[phase] - phase_starts[phase - 1] <= 1024) return false;
+  }
+  for (std::uint32_t phase = 0; phase < 8; ++phase) {
+    const std::uint32_t start = phase_starts[phase];
+    if (day_phase(start) != phase || (phase > 0 && day_phase(start - 1) != phase - 1)) return false;
+  }
+  return day_phase(51838) == 7;
+}
+static_assert(day_phase_is_exact());
+
 // The postponement of each entry's year, two bits for every weekday slot and
 // time class, at bit 8 * slot + 2 * class. The slot is base.weekday plus the
-// carry, [0, 7]; the molad's weekday number is then
-// (slot + entry day) % 7 + 1, and slot 7 repeats slot 0.
+// carry, [0, 7], so that the bit is at 8 * base.weekday + 2 * phase; the
+// molad's weekday number is (slot + entry day) % 7 + 1, and slot 7 repeats
+// slot 0.
 constexpr std::array<std::uint64_t, 21> make_entry_delays() {
   std::array<std::uint64_t, 21> delays{};
   for (std::uint32_t k = 0; k <= 20; ++k) {
@@ -157,13 +196,11 @@ inline constexpr std::array<std::uint64_t, 21> entry_delays = make_entry_delays(
 // Day of 1 Tishri of the year at entry k, counted from the origin.
 constexpr std::int32_t new_year_day(const cycle_base& base, std::int32_t k /* [0, 20] */) {
   const auto entry = static_cast<std::size_t>(k);
-  const auto parts = static_cast<std::uint32_t>(base.day_parts + entry_molad_day_parts[entry]);
-  const std::uint32_t carry = parts >= parts_per_day;  // parts in [0, 51838]
-  const std::uint32_t day_parts = carry ? parts - parts_per_day : parts;
-  const std::uint32_t shift =
-      8 * (static_cast<std::uint32_t>(base.weekday) + carry) + 2 * time_class(day_parts);
+  const std::uint32_t phase =
+      day_phase(static_cast<std::uint32_t>(base.day_parts + entry_molad_day_parts[entry]));
+  const std::uint32_t shift = 8 * static_cast<std::uint32_t>(base.weekday) + 2 * phase;
   return entry_molad_days[entry] +
-         static_cast<std::int32_t>(carry + ((entry_delays[entry] >> shift) & 3u));
+         static_cast<std::int32_t>((phase >> 2) + ((entry_delays[entry] >> shift) & 3u));
 }
 
 // Entry k's molad is (235 k + 13) / 19 whole mean months after entry 0's: the
