@@ -46,11 +46,13 @@ const std::vector<day_number>& bench_days() {
 void hebrew_date_from_day_number_bench(benchmark::State& state) {
   const std::vector<day_number>& days = bench_days();
   std::size_t i = 0;
+  std::uint32_t fields = 0;  // every field of every result feeds this sum
   for (auto _ : state) {
     qorvelin::hebrew_date h{};
     qorvelin::hebrew_date_from_day_number(days[i++ & (day_count - 1)], h);
-    benchmark::DoNotOptimize(h);
+    fields += h.weekday + h.day + h.month + static_cast<std::uint32_t>(h.year);
   }
+  benchmark::DoNotOptimize(fields);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(hebrew_date_from_day_number_bench);
@@ -68,11 +70,12 @@ void icu_hebrew_calendar_bench(benchmark::State& state) {
     return;
   }
   std::size_t i = 0;
+  std::uint32_t fields = 0;
   for (auto _ : state) {
     calendar->setTime(times[i++ & (day_count - 1)], status);
-    std::int32_t fields[4] = {calendar->get(UCAL_YEAR, status), calendar->get(UCAL_MONTH, status),
-                              calendar->get(UCAL_DATE, status),
-                              calendar->get(UCAL_DAY_OF_WEEK, status)};
+    fields += static_cast<std::uint32_t>(
+        calendar->get(UCAL_YEAR, status) + calendar->get(UCAL_MONTH, status) +
+        calendar->get(UCAL_DATE, status) + calendar->get(UCAL_DAY_OF_WEEK, status));
     benchmark::DoNotOptimize(fields);
   }
   if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
