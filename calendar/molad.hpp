@@ -119,9 +119,7 @@ constexpr std::int32_t postponement_days(std::uint32_t weekday /* [1, 7] */,
                                          std::int32_t day_parts /* [0, 25919] */, bool common,
                                          bool follows_leap) {
   // Written without branches, as sums of 0/1 flags: which rule applies
-  // changes from year to year and would defeat branch prediction. The flags
-  // are full integers, not bool, so that no byte-register writes tie one
-  // call to the registers of the one before.
+  // changes from year to year and would defeat branch prediction.
   const std::int32_t barred = (0x52 >> weekday) & 1;  // bits 1, 4, 6: Sunday, Wednesday, Friday
   const std::int32_t after_noon = day_parts >= new_year_noon_threshold;
   const std::int32_t monday = weekday == 2;
