@@ -168,8 +168,9 @@ constexpr std::uint8_t weekday_distance(std::uint8_t from, std::uint8_t to) {
   return static_cast<std::uint8_t>((to + 7 - from) % 7);
 }
 
-// The spans are the mean month taken 1, 12, 13 and 235 times, and the epoch
-// plus a cycle's 235 months is the molad of the next cycle.
+// The spans are the mean month taken 1, 12, 13 and 235 times: the cycle's
+// nineteen years add up to 235 months, and a leap year is a common year and
+// one month more.
 static_assert(week_parts(month_span) == mean_month_parts % parts_per_week);
 static_assert(week_parts(common_year_span) == week_parts(multiply_span(month_span, 12)));
 static_assert(week_parts(leap_year_span) == week_parts(multiply_span(month_span, 13)));
