@@ -41,6 +41,28 @@ constexpr std::int32_t copy_to_field(const std::uint8_t* source, std::int32_t le
   return n;
 }
 
+namespace detail {
+// One past the last non-blank byte of field[first, width), where field[first]
+// is not a blank. Eight bytes at a time from the end: the blanks before the
+// text are many and of every count, and a byte loop mispredicts on them.
+constexpr std::int32_t text_end(const std::uint8_t* field, std::int32_t first, std::int32_t width) {
+  std::int32_t end = width;
+  if (!std::is_constant_evaluated()) {
+    constexpr std::uint64_t blanks = 0x2020202020202020;
+    while (end - first >= 8) {
+      std::uint64_t word;
+      __builtin_memcpy(&word, field + end - 8, sizeof word);
+      // Little-endian: the last byte of the run is the most significant.
+      const std::uint64_t differs = word ^ blanks;
+      if (differs != 0) return end - __builtin_clzll(differs) / 8;
+      end -= 8;
+    }
+  }
+  while (field[end - 1] == 0x20) --end;
+  return end;
+}
+}  // namespace detail
+
 // Moves the text of a field (first to last non-blank byte, inner blanks
 // included) to the start (L, l), the middle (C, c; an odd blank goes to the
 // end) or the end (R, r) of the field and blanks the places it left. Any other
@@ -54,8 +76,7 @@ constexpr void justify_field(std::uint8_t* field, std::int32_t width, char mode,
   std::int32_t length = 0;
   std::int32_t start = 0;
   if (first < width) {
-    std::int32_t end = width;  // (first, width]
-    while (field[end - 1] == 0x20) --end;
+    const std::int32_t end = detail::text_end(field, first, width);  // (first, width]
     length = end - first;
     const std::int32_t to_end = width - first;  // bytes from the text to the field's end
     std::int32_t shift = 0;                     // [-first, width - end]
