@@ -5,12 +5,19 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install_packages.sh
 jobs=$(nproc)
+# Every CTest run's closing lines, for the count printed at the end.
+summary=build/test-summary.log
+mkdir -p build
+: > "$summary"
+run_ctest() {
+  ctest --preset "$1" | tee -a "$summary"
+}
 for preset in linux windows; do
   echo "== $preset: build"
   cmake --preset "$preset" > /dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
-  ctest --preset "$preset"
+  run_ctest "$preset"
 done
 
 # Quality gates, each timed: lint, the suite under AddressSanitizer and
@@ -39,7 +46,7 @@ gate() {
 sanitized() {
   cmake --preset "$1" > /dev/null
   cmake --build --preset "$1" -j "$jobs"
-  ctest --preset "$1"
+  run_ctest "$1"
 }
 
 gate lint scripts/lint.sh build/linux
@@ -53,4 +60,7 @@ for i in "${!gate_names[@]}"; do
   echo "   ${gate_names[$i]}: ${gate_results[$i]}"
   [[ ${gate_results[$i]} == FAILED* ]] && failed=1
 done
+# Totals over every CTest run, e.g. "tests: 173 passed, 0 failed".
+awk '/tests passed, [0-9]+ tests failed out of/ { failed += $4; total += $NF }
+     END { printf "tests: %d passed, %d failed\n", total - failed, failed }' "$summary"
 exit $failed
