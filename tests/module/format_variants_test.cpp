@@ -11,6 +11,7 @@
 #include "module/exports.hpp"
 #include "module/format_dispatch.hpp"
 #include "render/format_request.hpp"
+#include "tests/format_edge_values.hpp"
 
 namespace qorvelin::testing {
 namespace {
@@ -42,14 +43,7 @@ TEST(format_variants, agree_on_a_large_sample) {
   host::reference_host host;
   host.pool().keep_books(false);
   mcn_main(host.context(), 0);
-  std::vector<double> values = {-138061.5,
-                                -138061,
-                                -0.5,
-                                -0.0,
-                                6589335.9,
-                                6589336,
-                                std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::infinity()};
+  std::vector<double> values = format_edge_values();
   for (double day = -138061; day < 6589336; day += 211) values.push_back(day);
   for (double day = -138061.25; day < 6589336; day += 100003.5) values.push_back(day);
   std::size_t compared = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/format_edge_values.hpp"
 #include "tests/reliability/format_call.hpp"
 
 namespace qorvelin::testing {
@@ -16,14 +17,7 @@ inline constexpr unsigned thread_count = 8;
 // Days across the whole accepted range with fractions, the edges, values
 // that cannot be shown, every width from 0 to 30, validated or not.
 inline std::vector<format_call> many_calls(std::size_t day_step) {
-  std::vector<double> values = {-138061.5,
-                                -138061,
-                                -0.5,
-                                -0.0,
-                                6589335.9,
-                                6589336,
-                                std::numeric_limits<double>::quiet_NaN(),
-                                -std::numeric_limits<double>::infinity()};
+  std::vector<double> values = format_edge_values();
   for (double day = -138061; day < 6589336; day += static_cast<double>(day_step)) {
     values.push_back(day);
   }
