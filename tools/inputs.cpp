@@ -61,36 +61,35 @@ bool parse_gregorian_date(std::string_view text, gregorian_date& date, std::stri
   return true;
 }
 
+namespace {
+// The whole of `text` as one number of the given type, or a reason why not.
+template <class number_type>
+bool parse_whole(std::string_view text, number_type& value, std::string& problem,
+                 const char* not_a_number, const char* out_of_range) {
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || stop != end || error == std::errc::invalid_argument) {
+    problem = not_a_number;
+    return false;
+  }
+  if (error == std::errc::result_out_of_range) {
+    problem = out_of_range;
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool parse_day_count(std::string_view text, double& value, std::string& problem) {
   // from_chars takes no plus sign; one is allowed before a digit or a name.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
     text.remove_prefix(1);
   }
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || stop != end || error == std::errc::invalid_argument) {
-    problem = "not a number";
-    return false;
-  }
-  if (error == std::errc::result_out_of_range) {
-    problem = "outside the range of a double";
-    return false;
-  }
-  return true;
+  return parse_whole(text, value, problem, "not a number", "outside the range of a double");
 }
 
 bool parse_int32(std::string_view text, std::int32_t& value, std::string& problem) {
-  const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || stop != end || error == std::errc::invalid_argument) {
-    problem = "not a whole number";
-    return false;
-  }
-  if (error == std::errc::result_out_of_range) {
-    problem = "outside 32 bits";
-    return false;
-  }
-  return true;
+  return parse_whole(text, value, problem, "not a whole number", "outside 32 bits");
 }
 
 gregorian_date local_today() {
