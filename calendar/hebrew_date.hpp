@@ -47,39 +47,28 @@
 namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
 
-// One 19-year cycle in days (6939 d 16 h 595 p), and the 5 h 204 p of the
-// epoch molad as a fraction of a day: the two steps that find a day's cycle
-// and the day of that cycle's first molad.
+// The reference steps that find a day's 19-year cycle and the day of that
+// cycle's first Tishri molad in double precision: the cycle in days
+// (6939 d 16 h 595 p) and the 5 h 204 p of the epoch molad as a fraction of a
+// day. The conversion below uses exact integer arithmetic on the mean month
+// instead; the exhaustive tests show that both find the same cycle and day.
 inline constexpr double cycle_days = 6939.68962191358;
 inline constexpr double epoch_fraction = 0.2162037037;
 
 namespace detail {
 
-// Month and day of the zero-based day `day_index` of a year of the given kind
-// and length class, without walking the months. In a regular year (Heshvan
-// 29, Kislev 30) the months alternate 30 and 29 days, so with x = 2 t, day t
-// is in month i = x / 59, on day (x % 59) / 2 + 1. A deficient year reaches
-// Tevet a day early, so x gains 2 from t = 88 on; a complete year reaches
-// Kislev a day late, so x loses 1 at Heshvan 30 (t = 59) and 2 from t = 60 on,
-// which puts Heshvan 30 at x = 117, day 30 of month 1. A leap year starts the
-// alternation again with Adar I (30 days), and x loses 1 from there on.
-//   regular common year, t = 58: x = 116 = 1 * 59 + 57, so Heshvan (i = 1), day 29
-//   complete common year, t = 59: x = 117 = 1 * 59 + 58, so Heshvan, day 30
-constexpr void place_in_month(std::int32_t day_index /* [0, length - 1] */, std::int32_t kind,
-                              bool leap, hebrew_date& out) {
-  const auto t = static_cast<std::uint32_t>(day_index);
-  const auto step = static_cast<std::uint32_t>(1 - kind);      // 1, 0 or -1 (mod 2^32)
-  const std::uint32_t first_step = kind == 0 ? 88 : 59;        // either, when regular
-  const std::uint32_t second_step = first_step + (kind == 2);  // 88 or 60
-  const std::uint32_t adar_1 = leap ? 147 + static_cast<std::uint32_t>(kind) : 1024;
-  const std::uint32_t second_run = t >= adar_1;
-  const std::uint32_t x =
-      2 * t + step * ((t >= first_step) + (t >= second_step)) - second_run;  // [0, 766]
-  const std::uint32_t month_index = x / 59;                                  // [0, 12]
-  out.day = static_cast<std::uint8_t>((x - 59 * month_index) / 2 + 1);
-  // Leap years: index 5 is Adar I (13), 6 Adar II (14), 7 Nisan (7) and on.
-  const std::uint32_t leap_code = month_index <= 6 ? month_index + 8 : month_index;
-  out.month = static_cast<std::uint8_t>(second_run ? leap_code : month_index + 1);
+// Day and month of the zero-based day `day_in_year` of a year with the month
+// starts `months`.
+constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
+                              const month_starts& months, hebrew_date& out) {
+  // The month is the day's thirtieth or the one after (month_position_of_day);
+  // both starts are read at once, and the later taken when the day has reached it.
+  const std::uint32_t guess = static_cast<std::uint32_t>(day_in_year) / 30;  // [0, 12]
+  const std::int32_t start = months.start[guess];
+  const std::int32_t next = months.start[guess + 1];
+  const bool later = day_in_year >= next;
+  out.day = static_cast<std::uint8_t>(day_in_year - (later ? next : start) + 1);  // [1, 30]
+  out.month = months.code[guess + later];
 }
 
 }  // namespace detail
@@ -90,78 +79,53 @@ constexpr void place_in_month(std::int32_t day_index /* [0, length - 1] */, std:
 //   hebrew_date_from_day_of_year(148, 5783, h)  -> {7, 1, 13, 5784}, Adar I
 constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
-  year_shape shape{};
-  year_shape_of(year_index / 19, static_cast<std::uint8_t>(year_index % 19), shape);
-  const std::int32_t weekday = (shape.new_year_weekday + day_of_year - 1) % 7;
-  out.weekday = static_cast<std::uint8_t>(weekday == 0 ? 7 : weekday);
-  detail::place_in_month(day_of_year - 1, shape.kind, shape.length > 380, out);
-  out.year = static_cast<std::int32_t>(static_cast<std::uint32_t>(year_index) + 1u);
+  const detail::year_span year = detail::year_span_of(year_index);
+  out.weekday = static_cast<std::uint8_t>((year.first + day_of_year - 1) % 7 + 1);
+  detail::place_in_month(day_of_year - 1, detail::month_starts_for_length(year.length), out);
+  out.year = year_index + 1;
   return out;
 }
 
 namespace detail {
 
-// Weekday number (1..7) of day `day` from the origin, [383, 7323]; x % 7 is
-// x - 7 * (x * 9363 >> 16) for every x below 13107.
-constexpr std::uint32_t weekday_of(const cycle_base& base, std::int32_t day) {
-  const auto x = static_cast<std::uint32_t>(base.weekday + day);  // [383, 7329]
-  return x - 7 * ((x * 9363) >> 16) + 1;
-}
-
-// Date of day number `d` in the cycle `cycle` whose first molad falls on day
-// number molad_day + 1 with `base`. The year is the one whose molad day is
-// the last at or before `d`, or the year before it when postponement has
-// moved that year's 1 Tishri past `d`; no year is walked.
-constexpr hebrew_date& date_in_cycle(day_number d, std::int32_t cycle, std::int32_t molad_day,
-                                     const cycle_base& base, hebrew_date& out) {
-  // `d` counted from the origin of the cycle's new-year table.
-  const std::int32_t day = d - molad_day - 1 + origin_days;  // [383, 7323]
-  std::int32_t entry = last_molad_entry_by(base, day);       // [0, 19]
-  std::int32_t first = new_year_day(base, entry);
-  std::int32_t next = new_year_day(base, entry + 1);
-  if (day < first) [[unlikely]] {  // postponed past `day`: the day belongs to the year before
-    next = first;
-    --entry;
-    first = new_year_day(base, entry);
-  }
-  const bool leap = ((cycle_common_mask >> entry) & 1u) == 0;
-  out.weekday = static_cast<std::uint8_t>(weekday_of(base, day));
-  place_in_month(day - first, next - first - (leap ? 383 : 353), leap, out);
-  out.year = 19 * cycle + entry;
-  return out;
+// Mean years of 235 / 19 months that have passed by the end of day d - 1 +
+// year_estimate_lead: the index of the year that holds day d, or of the one
+// after it. New years fall from 26 days before to 3 days after a line of
+// mean years through the molads, so any lead from 26 to 361 days would do
+// (the test of every year's first and last day over the whole day-number
+// domain shows it); the middle leaves room on both sides.
+inline constexpr std::int32_t year_estimate_lead = 193;
+inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
+constexpr std::int32_t year_index_estimate(day_number d /* >= 1 */) {
+  return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
+                                   (19 * parts_per_day) / cycle_parts);  // [0, 5 879 542]
 }
 
 }  // namespace detail
 
 // Date of day number `d` (>= 1).
 //
-// The cycle comes from one division by cycle_days, the day of the cycle's
-// first Tishri molad from one multiplication, both in double precision, and
-// those two results decide the date. The same two numbers follow from exact
-// integer arithmetic on the mean month, floor(25920 d / 179876755) and the
-// molad's day, which the processor reaches long before the floating-point
-// results; so the date is worked out from the integer values first and worked
-// out again only should the double-precision values differ. They never do for
-// a day number: the molad is always at least 1/25920 day from a day's start
-// against a rounding below 1e-6 day, and the tests check the cycle at every
-// cycle's first day.
-//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: the cycle's
-//       first new year, 5777, is postponed from its Saturday molad to Monday
+// The day's year is the estimate's or the one before: the new-year days of
+// both and of the year after come from the estimate's Tishri molad, each
+// year's molad one year's span from the next, and the day picks its year
+// among them without a branch.
+//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: 5777 begins
+//       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  const auto cycle = static_cast<std::int32_t>(static_cast<double>(d) / cycle_days);  // [0, 309452]
-  const auto molad_day =
-      static_cast<std::int32_t>(static_cast<double>(cycle) * cycle_days + epoch_fraction);
-
-  const auto exact_cycle = static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * parts_per_day /
-                                                     detail::cycle_parts);
-  const std::uint64_t exact_parts = detail::first_molad_parts(exact_cycle);
-  const auto exact_molad_day = static_cast<std::int32_t>(exact_parts / parts_per_day);
-  detail::date_in_cycle(d, exact_cycle, exact_molad_day, detail::cycle_base_from_parts(exact_parts),
-                        out);
-  if (exact_cycle != cycle || exact_molad_day != molad_day) [[unlikely]] {
-    detail::date_in_cycle(d, cycle, molad_day, detail::cycle_base_of(cycle), out);
-  }
+  const std::int32_t estimate = detail::year_index_estimate(d);
+  const detail::late_molad molad = detail::late_molad_of_year(estimate);
+  const std::int64_t start = detail::new_year_day(molad);
+  const std::int64_t start_before = detail::new_year_day(detail::previous_late_molad(molad));
+  const std::int64_t start_after = detail::new_year_day(detail::next_late_molad(molad));
+  const bool in_estimate = d >= start;
+  const std::int64_t first = in_estimate ? start : start_before;
+  const std::int64_t next = in_estimate ? start_after : start;
+  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
+  detail::place_in_month(static_cast<std::int32_t>(d - first),
+                         detail::month_starts_for_length(static_cast<std::int32_t>(next - first)),
+                         out);
+  out.year = estimate + in_estimate;  // the index, less one when before `start`, plus one
   return out;
 }
 
@@ -184,19 +148,6 @@ enum class hebrew_date_check : std::uint8_t {
 };
 
 namespace detail {
-// First day and month table of the year with index `year_index`, within the
-// years above.
-struct year_bounds {
-  day_number first;
-  bool leap;
-  const month_starts* months;
-};
-constexpr year_bounds year_bounds_of(std::int32_t year_index) {
-  const std::int64_t first = new_year_day_number(year_index);
-  const auto length = static_cast<std::int32_t>(new_year_day_number(year_index + 1) - first);
-  return year_bounds{static_cast<day_number>(first), length > 380,
-                     &month_starts_for_length(length)};
-}
 constexpr bool in_year_range(std::int32_t year) {
   return year >= first_hebrew_year && year <= last_hebrew_year;
 }
@@ -209,11 +160,12 @@ constexpr bool in_year_range(std::int32_t year) {
 //   hebrew_month_length(5784, 6) == 0    5784 has Adar I and Adar II
 constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month) {
   if (!detail::in_year_range(year)) return 0;
-  const detail::year_bounds bounds = detail::year_bounds_of(year - 1);
-  const std::int32_t position = detail::month_position(bounds.leap, month);
+  const std::int32_t length = detail::year_span_of(year - 1).length;
+  const std::int32_t position = detail::month_position(detail::is_leap_length(length), month);
   if (position < 0) return 0;
+  const detail::month_starts& months = detail::month_starts_for_length(length);
   const auto at = static_cast<std::size_t>(position);
-  return bounds.months->start[at + 1] - bounds.months->start[at];
+  return months.start[at + 1] - months.start[at];
 }
 
 // Day number of day `day` of the month with code `month` of `year`. Writes
@@ -225,15 +177,14 @@ constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month
 constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::int32_t month,
                                                         std::int32_t day, day_number& out) {
   if (!detail::in_year_range(year)) return hebrew_date_check::year_out_of_range;
-  const detail::year_bounds bounds = detail::year_bounds_of(year - 1);
-  const std::int32_t position = detail::month_position(bounds.leap, month);
+  const detail::year_span span = detail::year_span_of(year - 1);
+  const std::int32_t position = detail::month_position(detail::is_leap_length(span.length), month);
   if (position < 0) return hebrew_date_check::month_not_in_year;
+  const detail::month_starts& months = detail::month_starts_for_length(span.length);
   const auto at = static_cast<std::size_t>(position);
-  const std::int32_t start = bounds.months->start[at];
-  if (day < 1 || day > bounds.months->start[at + 1] - start) {
-    return hebrew_date_check::day_not_in_month;
-  }
-  out = bounds.first + start + day - 1;
+  const std::int32_t start = months.start[at];
+  if (day < 1 || day > months.start[at + 1] - start) return hebrew_date_check::day_not_in_month;
+  out = static_cast<day_number>(span.first + start + day - 1);
   return hebrew_date_check::ok;
 }
 

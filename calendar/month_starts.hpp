@@ -48,28 +48,33 @@ constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::i
   }
 }
 
-// First day (0 = 1 Tishri) of the month at each position; the entries past
-// the last month hold the year's length.
+// First day (0 = 1 Tishri) and code of the month at each position; past the
+// last month, the year's length and code 0. 16 positions, so that a table is
+// found by a shift.
 struct month_starts {
-  std::array<std::uint16_t, 14> start;
+  std::array<std::uint16_t, 16> start;
+  std::array<std::uint8_t, 16> code;
 };
 
 constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   month_starts m{};
   std::int32_t day = 0;
-  for (std::size_t i = 0; i < 14; ++i) {
+  for (std::size_t i = 0; i < 16; ++i) {
     m.start[i] = static_cast<std::uint16_t>(day);
-    const std::uint8_t code = month_codes[leap][i];
+    const std::uint8_t code = i < 14 ? month_codes[leap][i] : 0;
+    m.code[i] = code;
     if (code != 0) day += month_length_rule(code, kind);
   }
   return m;
 }
 
-// Indexed by 3 * leap + kind.
+// Indexed by 3 * leap + kind: 288 bytes.
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),
     make_month_starts(true, 0),  make_month_starts(true, 1),  make_month_starts(true, 2),
 };
+
+static_assert(sizeof(month_start_tables) == 288);
 
 // Position of the month with code `code` in a year with or without Adar I;
 // -1 for a code outside 1..14 or a month the year does not have.
@@ -85,13 +90,13 @@ constexpr std::int32_t month_position(bool leap, std::int32_t code) {
 // day's thirtieth or the one after. [0, 12]
 constexpr std::int32_t month_position_of_day(const month_starts& m,
                                              std::int32_t day_of_year /* [0, length - 1] */) {
-  const std::int32_t guess = day_of_year / 30;  // [0, 12]
-  return guess + (day_of_year >= m.start[static_cast<std::size_t>(guess) + 1]);
+  const std::uint32_t guess = static_cast<std::uint32_t>(day_of_year) / 30;  // [0, 12]
+  return static_cast<std::int32_t>(guess) + (day_of_year >= m.start[guess + 1]);
 }
 
 // The table of a year of `length` days (353..355 or 383..385).
 constexpr const month_starts& month_starts_for_length(std::int32_t length) {
-  const std::int32_t leap = length > 380;
+  const std::int32_t leap = length > 380;  // 0 or 1, by arithmetic rather than a select
   return month_start_tables[static_cast<std::size_t>(length - 353 - 27 * leap)];  // 3 leap + kind
 }
 
