@@ -91,10 +91,10 @@ namespace detail {
 // Mean years of 235 / 19 months that have passed by the end of day d - 1 +
 // year_estimate_lead: the index of the year that holds day d, or of the one
 // after it. New years fall from 26 days before to 3 days after a line of
-// mean years through the molads, so any lead from 26 to 361 days would do
-// (the test of every year's first and last day over the whole day-number
-// domain shows it); the middle leaves room on both sides.
-inline constexpr std::int32_t year_estimate_lead = 193;
+// mean years through the molads, so a lead of 26 days is never short (the
+// test of every year's first and last day over the whole day-number domain
+// shows it) and leaves about one day in 25 to the year before.
+inline constexpr std::int32_t year_estimate_lead = 26;
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 constexpr std::int32_t year_index_estimate(day_number d /* >= 1 */) {
   return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
@@ -105,27 +105,28 @@ constexpr std::int32_t year_index_estimate(day_number d /* >= 1 */) {
 
 // Date of day number `d` (>= 1).
 //
-// The day's year is the estimate's or the one before: the new-year days of
-// both and of the year after come from the estimate's Tishri molad, each
-// year's molad one year's span from the next, and the day picks its year
-// among them without a branch.
+// The year is the estimate's, or the one before when the estimate's new year
+// is still to come; its new-year day and the next year's come from the
+// estimate's Tishri molad, each year's molad one year's span from the next.
 //   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: 5777 begins
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  const std::int32_t estimate = detail::year_index_estimate(d);
-  const detail::late_molad molad = detail::late_molad_of_year(estimate);
-  const std::int64_t start = detail::new_year_day(molad);
-  const std::int64_t start_before = detail::new_year_day(detail::previous_late_molad(molad));
-  const std::int64_t start_after = detail::new_year_day(detail::next_late_molad(molad));
-  const bool in_estimate = d >= start;
-  const std::int64_t first = in_estimate ? start : start_before;
-  const std::int64_t next = in_estimate ? start_after : start;
+  std::int32_t year_index = detail::year_index_estimate(d);
+  detail::late_molad molad = detail::late_molad_of_year(year_index);
+  std::int64_t first = detail::new_year_day(molad);
+  std::int64_t next = detail::new_year_day(detail::next_late_molad(molad));
+  if (d < first) [[unlikely]] {
+    next = first;
+    molad = detail::previous_late_molad(molad);
+    first = detail::new_year_day(molad);
+    --year_index;
+  }
   out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
   detail::place_in_month(static_cast<std::int32_t>(d - first),
                          detail::month_starts_for_length(static_cast<std::int32_t>(next - first)),
                          out);
-  out.year = estimate + in_estimate;  // the index, less one when before `start`, plus one
+  out.year = year_index + 1;
   return out;
 }
 
