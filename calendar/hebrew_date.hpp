@@ -96,9 +96,20 @@ namespace detail {
 // shows it) and leaves about one day in 25 to the year before.
 inline constexpr std::int32_t year_estimate_lead = 26;
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
-constexpr std::int32_t year_index_estimate(day_number d /* >= 1 */) {
-  return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
-                                   (19 * parts_per_day) / cycle_parts);  // [0, 5 879 542]
+
+// The estimate's cycle and position come from the same numerator, so that
+// neither waits for the other.
+struct year_estimate {
+  std::int32_t year_index;  // [0, 5 879 541]
+  std::uint32_t cycle;      // [0, 309 449]
+  std::uint32_t position;   // [0, 18]
+};
+constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
+  const std::uint64_t parts =
+      (static_cast<std::uint64_t>(d) + year_estimate_lead) * parts_per_day;  // < 5.6e13
+  const auto year_index = static_cast<std::uint32_t>(19 * parts / cycle_parts);
+  const auto cycle = static_cast<std::uint32_t>(parts / cycle_parts);
+  return year_estimate{static_cast<std::int32_t>(year_index), cycle, year_index - 19 * cycle};
 }
 
 }  // namespace detail
@@ -112,8 +123,9 @@ constexpr std::int32_t year_index_estimate(day_number d /* >= 1 */) {
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  std::int32_t year_index = detail::year_index_estimate(d);
-  detail::late_molad molad = detail::late_molad_of_year(year_index);
+  const detail::year_estimate estimate = detail::estimate_year(d);
+  std::int32_t year_index = estimate.year_index;
+  detail::late_molad molad = detail::late_molad_at(estimate.cycle, estimate.position);
   std::int64_t first = detail::new_year_day(molad);
   std::int64_t next = detail::new_year_day(detail::next_late_molad(molad));
   if (d < first) [[unlikely]] {
@@ -149,9 +161,27 @@ enum class hebrew_date_check : std::uint8_t {
 };
 
 namespace detail {
-constexpr bool in_year_range(std::int32_t year) {
-  return year >= first_hebrew_year && year <= last_hebrew_year;
+
+// The month with code `month` of `year`: its first day and length, or why
+// there is none.
+struct month_of_year {
+  hebrew_date_check check;  // ok, year_out_of_range or month_not_in_year
+  std::int64_t first;       // day number of its first day
+  std::int32_t length;      // 29 or 30
+};
+constexpr month_of_year find_month(std::int32_t year, std::int32_t month) {
+  if (year < first_hebrew_year || year > last_hebrew_year) {
+    return {hebrew_date_check::year_out_of_range, 0, 0};
+  }
+  const year_span span = year_span_of(year - 1);
+  const std::int32_t position = month_position(is_leap_length(span.length), month);
+  if (position < 0) return {hebrew_date_check::month_not_in_year, 0, 0};
+  const month_starts& months = month_starts_for_length(span.length);
+  const auto at = static_cast<std::size_t>(position);
+  return {hebrew_date_check::ok, span.first + months.start[at],
+          months.start[at + 1] - months.start[at]};
 }
+
 }  // namespace detail
 
 // Days in the month with code `month` (1..14) of `year`; 0 when the year has
@@ -160,13 +190,7 @@ constexpr bool in_year_range(std::int32_t year) {
 //   hebrew_month_length(5784, 3) == 29   Kislev of a deficient year
 //   hebrew_month_length(5784, 6) == 0    5784 has Adar I and Adar II
 constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month) {
-  if (!detail::in_year_range(year)) return 0;
-  const std::int32_t length = detail::year_span_of(year - 1).length;
-  const std::int32_t position = detail::month_position(detail::is_leap_length(length), month);
-  if (position < 0) return 0;
-  const detail::month_starts& months = detail::month_starts_for_length(length);
-  const auto at = static_cast<std::size_t>(position);
-  return months.start[at + 1] - months.start[at];
+  return detail::find_month(year, month).length;
 }
 
 // Day number of day `day` of the month with code `month` of `year`. Writes
@@ -177,15 +201,10 @@ constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month
 //   day_number_from_hebrew_date(5784, 3, 30, d)   -> day_not_in_month
 constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::int32_t month,
                                                         std::int32_t day, day_number& out) {
-  if (!detail::in_year_range(year)) return hebrew_date_check::year_out_of_range;
-  const detail::year_span span = detail::year_span_of(year - 1);
-  const std::int32_t position = detail::month_position(detail::is_leap_length(span.length), month);
-  if (position < 0) return hebrew_date_check::month_not_in_year;
-  const detail::month_starts& months = detail::month_starts_for_length(span.length);
-  const auto at = static_cast<std::size_t>(position);
-  const std::int32_t start = months.start[at];
-  if (day < 1 || day > months.start[at + 1] - start) return hebrew_date_check::day_not_in_month;
-  out = static_cast<day_number>(span.first + start + day - 1);
+  const detail::month_of_year found = detail::find_month(year, month);
+  if (found.check != hebrew_date_check::ok) return found.check;
+  if (day < 1 || day > found.length) return hebrew_date_check::day_not_in_month;
+  out = static_cast<day_number>(found.first + day - 1);
   return hebrew_date_check::ok;
 }
 

@@ -88,7 +88,7 @@ inline constexpr std::int32_t new_year_monday_threshold = 15 * parts_per_hour + 
 // when it is below 7. Each year's phase is 7 more than the year before's,
 // modulo 19.
 struct year_months {
-  std::int32_t before;  // [0, 72 710 337] mean months before the year's Tishri molad
+  std::int32_t before;  // [0, 72 720 651] mean months before the year's Tishri molad
   std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
 };
 constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 542] */) {
@@ -167,21 +167,44 @@ inline constexpr std::int32_t late_epoch_parts =
 
 // A year's Tishri molad taken six hours late, as whole weeks from day number
 // 0 and parts into the week, with the year's phase. The year before year 1
-// has one too, a week before day number 0.
+// has one too, in week -55.
 struct late_molad {
-  std::int64_t week;     // [-1, 306 783 378]
+  std::int64_t week;     // [-55, 306 783 433]
   std::int32_t in_week;  // [0, 181439]
   std::int32_t phase;    // [0, 18]
 };
-constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542] */) {
-  const year_months months = months_before_year(year_index);
+
+// Each position of the 19-year cycle: the months from the cycle's first
+// Tishri molad to its own, and its phase. 38 bytes.
+struct cycle_position {
+  std::uint8_t months;  // [0, 222]
+  std::uint8_t phase;   // [0, 18]
+};
+constexpr std::array<cycle_position, 19> make_cycle_positions() {
+  std::array<cycle_position, 19> positions{};
+  for (std::int32_t n = 0; n < 19; ++n) {
+    const year_months at = months_before_year(n);
+    positions[static_cast<std::size_t>(n)] = {static_cast<std::uint8_t>(at.before),
+                                              static_cast<std::uint8_t>(at.phase)};
+  }
+  return positions;
+}
+inline constexpr std::array<cycle_position, 19> cycle_positions = make_cycle_positions();
+
+constexpr late_molad late_molad_at(std::uint32_t cycle /* [0, 309 449] */,
+                                   std::uint32_t position /* [0, 18] */) {
+  const cycle_position& at = cycle_positions[position];
   // Unsigned, so that the division is a multiplication and a shift.
-  const std::uint64_t late = std::uint64_t{late_epoch_parts} +
-                             std::uint64_t{mean_month_parts} *
-                                 static_cast<std::uint32_t>(months.before);  // [38004, 5.6e13]
+  const std::uint64_t late =
+      std::uint64_t{late_epoch_parts} +
+      std::uint64_t{mean_month_parts} * (235 * cycle + at.months);  // [38004, 5.57e13]
   const std::uint64_t week = late / parts_per_week;
   return late_molad{static_cast<std::int64_t>(week),
-                    static_cast<std::int32_t>(late - week * parts_per_week), months.phase};
+                    static_cast<std::int32_t>(late - week * parts_per_week), at.phase};
+}
+constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542] */) {
+  const auto y = static_cast<std::uint32_t>(year_index);
+  return late_molad_at(y / 19, y % 19);
 }
 
 // The next and the previous year's, 12 or 13 mean months away: 50 or 54
@@ -240,7 +263,7 @@ constexpr std::int64_t new_year_day_number(std::int32_t year_index /* [0, 5 879 
 constexpr molad_time& molad_of_month(std::int32_t cycle, std::uint8_t position, std::uint8_t months,
                                      molad_time& out) {
   const std::int64_t total =
-      std::int64_t{235} * cycle + detail::months_before_year(position).before + months;  // >= 0
+      std::int64_t{235} * cycle + detail::cycle_positions[position].months + months;  // >= 0
   out = molad_from_week_parts(static_cast<std::int32_t>(
       (week_parts(epoch_molad) + total * mean_month_parts) % parts_per_week));
   return out;
@@ -257,8 +280,8 @@ constexpr std::uint8_t new_year_weekday(const molad_time& molad, std::uint8_t po
   // Saturday at or after noon: the Sunday of the next week.
   const std::int32_t in_week = late - parts_per_week * (late >= parts_per_week);  // [0, 181439]
   return static_cast<std::uint8_t>(
-      1 + detail::new_year_offset(
-              in_week, detail::rules_of_phase(detail::months_before_year(position).phase)));
+      1 + detail::new_year_offset(in_week,
+                                  detail::rules_of_phase(detail::cycle_positions[position].phase)));
 }
 
 // Forward steps from weekday `from` to weekday `to` (both 1..7), [0, 6].
@@ -283,6 +306,27 @@ constexpr bool months_before_year_follow_the_cycle() {
   return true;
 }
 static_assert(months_before_year_follow_the_cycle());
+// Stepping a year's late molad forward and back meets the next and the
+// previous year's own, across cycle boundaries; year 1 begins on day number 1.
+constexpr bool late_molads_step_by_years() {
+  for (std::int32_t y = 1; y < 4 * 19; ++y) {
+    const detail::late_molad at = detail::late_molad_of_year(y);
+    const detail::late_molad next = detail::next_late_molad(at);
+    const detail::late_molad back = detail::previous_late_molad(at);
+    const detail::late_molad want_next = detail::late_molad_of_year(y + 1);
+    const detail::late_molad want_back = detail::late_molad_of_year(y - 1);
+    if (next.week != want_next.week || next.in_week != want_next.in_week ||
+        next.phase != want_next.phase || back.week != want_back.week ||
+        back.in_week != want_back.in_week || back.phase != want_back.phase) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(late_molads_step_by_years());
+// A cycle is 235 months, whatever the position.
+static_assert(detail::months_before_year(19 * 7 + 18).before ==
+              235 * 7 + detail::cycle_positions[18].months);
 static_assert(detail::new_year_day_number(0) == 1);
 
 // The spans are the mean month taken 1, 12, 13 and 235 times: the cycle's

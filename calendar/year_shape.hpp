@@ -41,7 +41,8 @@ constexpr bool is_leap_length(std::int32_t length) {
 // Length, new-year weekday and kind of the year at `position` (0..18) of
 // `cycle` (>= 0).
 constexpr year_shape& year_shape_of(std::int32_t cycle, std::uint8_t position, year_shape& out) {
-  const detail::year_span year = detail::year_span_of(19 * cycle + position);
+  const detail::year_span year =
+      detail::year_span_from(detail::late_molad_at(static_cast<std::uint32_t>(cycle), position));
   out.length = year.length;
   out.new_year_weekday = static_cast<std::uint8_t>(year.first % 7 + 1);
   out.kind = year.length - (detail::is_leap_length(year.length) ? 383 : 353);
