@@ -1,8 +1,10 @@
 // Day number to Hebrew date: this engine against ICU4C's Hebrew calendar on
 // the same days, visited in a fixed shuffled order, for two sets of days:
-// spread evenly over the format's range, and every day of 1900 to 2100. Each
-// iteration converts one date; the closing lines give, for each set, the time
-// per date of both and how many times faster this engine is.
+// spread evenly over the format's range, and over 1900 to 2100. Each
+// iteration converts one date. The four runs take turns three times, so that a
+// change in the machine's load touches both sides alike; the closing lines
+// give, for each set, the best time per date of both and how many times
+// faster this engine is.
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -66,8 +68,6 @@ void hebrew_date_from_day_number_bench(benchmark::State& state,
   benchmark::DoNotOptimize(fields);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(hebrew_date_from_day_number_bench, range, range_days);
-BENCHMARK_CAPTURE(hebrew_date_from_day_number_bench, 1900_2100, modern_days);
 
 void icu_hebrew_calendar_bench(benchmark::State& state,
                                const std::vector<day_number>& (*day_set)()) {
@@ -94,8 +94,6 @@ void icu_hebrew_calendar_bench(benchmark::State& state,
   if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(icu_hebrew_calendar_bench, range, range_days);
-BENCHMARK_CAPTURE(icu_hebrew_calendar_bench, 1900_2100, modern_days);
 
 // Console output as usual, and the best time per date of each benchmark.
 class timing_reporter : public benchmark::ConsoleReporter {
@@ -118,20 +116,33 @@ class timing_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  struct day_set {
+    const char* name;
+    const std::vector<day_number>& (*days)();
+  };
+  constexpr day_set sets[] = {{"range", range_days}, {"1900_2100", modern_days}};
+  for (int round = 0; round < 3; ++round) {
+    for (const day_set& set : sets) {
+      benchmark::RegisterBenchmark((std::string("hebrew_date_from_day_number/") + set.name).c_str(),
+                                   hebrew_date_from_day_number_bench, set.days);
+      benchmark::RegisterBenchmark((std::string("icu_hebrew_calendar/") + set.name).c_str(),
+                                   icu_hebrew_calendar_bench, set.days);
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   timing_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto& best = reporter.best();
-  for (const char* set : {"range", "1900_2100"}) {
-    const auto ours = best.find(std::string("hebrew_date_from_day_number_bench/") + set);
-    const auto icu = best.find(std::string("icu_hebrew_calendar_bench/") + set);
+  for (const day_set& set : sets) {
+    const auto ours = best.find(std::string("hebrew_date_from_day_number/") + set.name);
+    const auto icu = best.find(std::string("icu_hebrew_calendar/") + set.name);
     if (ours == best.end() || icu == best.end()) continue;
     std::printf(
         "days %-9s  hebrew_date_from_day_number: %.2f ns per date; ICU4C: %.1f ns; "
         "%.1f times faster\n",
-        set, ours->second * 1e9, icu->second * 1e9, icu->second / ours->second);
+        set.name, ours->second * 1e9, icu->second * 1e9, icu->second / ours->second);
   }
   return 0;
 }
