@@ -39,7 +39,10 @@ outcome run(std::uint32_t (*routine)(format_request*), double value, std::int32_
 }
 
 TEST(format_variants, agree_on_a_large_sample) {
-  if (!module::processor_has_avx()) GTEST_SKIP() << "this processor has no AVX";
+  // Asked of the compiler's run-time, not of the detection under test, which
+  // processor_detection_test compares with it.
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "this processor has no AVX";
   host::reference_host host;
   host.pool().keep_books(false);
   mcn_main(host.context(), 0);
