@@ -31,8 +31,8 @@ static_assert(std::atomic<format_routine>::is_always_lock_free);
 }  // namespace
 
 bool avx_usable(cpuid_source cpuid, xcr0_source extended_control_register_0) {
-  constexpr std::uint32_t osxsave_bit = 1u << 27;  // leaf 1, ECX
-  constexpr std::uint32_t avx_bit = 1u << 28;      // leaf 1, ECX
+  constexpr std::uint32_t osxsave_bit = 1u << 27;   // leaf 1, ECX
+  constexpr std::uint32_t avx_bit = 1u << 28;       // leaf 1, ECX
   constexpr std::uint64_t sse_and_avx_state = 0x6;  // XMM and YMM registers saved
   if (cpuid(0, 0).eax < 1) return false;
   const std::uint32_t features = cpuid(1, 0).ecx;
@@ -40,7 +40,9 @@ bool avx_usable(cpuid_source cpuid, xcr0_source extended_control_register_0) {
   return (extended_control_register_0() & sse_and_avx_state) == sse_and_avx_state;
 }
 
-bool processor_has_avx() { return avx_usable(&processor_cpuid, &processor_xcr0); }
+bool processor_has_avx() {
+  return avx_usable(&processor_cpuid, &processor_xcr0);
+}
 
 std::uint32_t hebdate_format(format_request* request) {
   format_routine variant = chosen_variant.load(std::memory_order_acquire);

@@ -117,7 +117,8 @@ TEST(IcuFaultModel, MovedYearsOfTheRange) {
   std::int64_t days = 0;
   for (const day_number start : s.moved) {
     const auto year = static_cast<std::int32_t>(
-        first_year + (std::find(s.reference.begin(), s.reference.end(), start) - s.reference.begin()));
+        first_year +
+        (std::find(s.reference.begin(), s.reference.end(), start) - s.reference.begin()));
     // Every moved year here is a complete common year from Monday after a
     // regular leap year from Tuesday, which ICU makes 385 days long: not one
     // of the fourteen types. ICU's leap year is complete from Kislev 1 on,
@@ -153,8 +154,8 @@ TEST_P(AgainstIcu, EveryDayOfTheRange) {
   const auto to = static_cast<day_number>(range_first + span * (GetParam() + 1) / chunk_count);
   const year_starts& s = starts();
   std::int64_t unexplained = 0;
-  std::int64_t predicted = 0;  // days on which the model differs from the reference
-  std::int64_t faulty = 0;     // days on which ICU differs as the model says
+  std::int64_t predicted = 0;   // days on which the model differs from the reference
+  std::int64_t faulty = 0;      // days on which ICU differs as the model says
   std::size_t pairs_found = 0;  // moved years whose new year ICU shows a day late
   for (day_number d = from; d < to; ++d) {
     hebrew_date ours{};
@@ -189,9 +190,9 @@ TEST_P(AgainstIcu, EveryDayOfTheRange) {
   EXPECT_EQ(unexplained, 0);
   // The fault shows on every day it predicts, and so in every pair of years
   // whose new year lies in this part of the range.
-  const auto pairs_here = static_cast<std::size_t>(
-      std::lower_bound(s.moved.begin(), s.moved.end(), to) -
-      std::lower_bound(s.moved.begin(), s.moved.end(), from));
+  const auto pairs_here =
+      static_cast<std::size_t>(std::lower_bound(s.moved.begin(), s.moved.end(), to) -
+                               std::lower_bound(s.moved.begin(), s.moved.end(), from));
   EXPECT_EQ(faulty, predicted);
   EXPECT_EQ(pairs_found, pairs_here);
   std::cout << "ICU " << U_ICU_VERSION << ", day numbers " << from << " to " << to - 1 << ": "
