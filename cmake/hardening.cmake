@@ -11,11 +11,15 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT QORVELIN_FUZZ
   set(QORVELIN_HARDENED ON)
 endif()
 
+set(QORVELIN_FORTIFIED OFF)
 if(QORVELIN_HARDENED)
-  # Fortified calls need optimisation; a build without a type has none.
-  add_compile_options(
-    -fstack-protector-strong -fcf-protection
-    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_compile_options(-fstack-protector-strong -fcf-protection)
+  # Fortified calls need optimisation; Debug and a build without a type have none.
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+  if(build_type MATCHES "^(RELEASE|RELWITHDEBINFO|MINSIZEREL)$")
+    set(QORVELIN_FORTIFIED ON)
+    add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  endif()
   add_link_options(-Wl,-z,relro,-z,now -Wl,-z,noexecstack)
   # Executables as PIE (-fPIE and -pie), shared objects as PIC.
   include(CheckPIESupported)

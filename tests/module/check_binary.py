@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a built binary: the module or the hebdate program, ELF or PE.
 
-usage: check_binary.py FILE [--version V] [--hardened]
+usage: check_binary.py FILE [--version V] [--hardened [--fortified]]
 
 The module (qorvelin.so, qorvelin.dll) has exactly the two exports, and the DLL
 an empty import table and the version resource's strings (with --version).
@@ -9,7 +9,8 @@ an empty import table and the version resource's strings (with --version).
 Every ELF file of a hardened build (--hardened) has full RELRO (GNU_RELRO and
 BIND_NOW), a stack that is not executable, the stack protector's handler
 among its imports, and an endbr64 at its entry points (-fcf-protection); a
-program is a PIE and calls the fortified forms of the C library (__*_chk).
+program is a PIE, and in an optimised build (--fortified) calls the fortified
+forms of the C library (__*_chk).
 The module calls nothing from the C library that could be fortified: it may
 import only the compiler's block moves and the protector's handler.
 
@@ -65,7 +66,7 @@ def file_bytes_at(path, segments, address, count):
     fail(f"{path}: address {address:#x} is in no loaded segment")
 
 
-def check_hardened_elf(path, is_module):
+def check_hardened_elf(path, is_module, fortified):
     headers = run("readelf", "-hlW", path)
     dynamic = run("readelf", "-dW", path)
     program_headers = {}  # type -> [(offset, address, size in file, flags)]
@@ -98,7 +99,7 @@ def check_hardened_elf(path, is_module):
         if not re.search(r"Type:\s+DYN", headers) or not re.search(r"\(FLAGS_1\).*\bPIE\b",
                                                                    dynamic):
             fail(f"{path}: not a position-independent executable")
-        if not any(name.startswith("__") and name.endswith("_chk") for name in imports):
+        if fortified and not any(n.startswith("__") and n.endswith("_chk") for n in imports):
             fail(f"{path}: calls no fortified function (_FORTIFY_SOURCE)")
     values = symbol_values(path)
     for name in entries:
@@ -165,6 +166,7 @@ def main():
     parser.add_argument("path")
     parser.add_argument("--version")
     parser.add_argument("--hardened", action="store_true")
+    parser.add_argument("--fortified", action="store_true")
     args = parser.parse_args()
     path = args.path
     is_module = os.path.basename(path).startswith("qorvelin.")
@@ -182,7 +184,7 @@ def main():
         if is_module:
             check_shared_object(path)
         if args.hardened:
-            check_hardened_elf(path, is_module)
+            check_hardened_elf(path, is_module, args.fortified)
     else:
         fail(f"{path}: neither ELF nor PE")
     print(f"ok: {path}")
