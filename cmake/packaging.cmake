@@ -53,21 +53,23 @@ foreach(target hebdate qorvelin_host)
   target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                          -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 endforeach()
+# On Windows both images are linked stripped: strip would write a time stamp
+# into the image headers.
 if(WIN32)
-  target_link_options(hebdate PRIVATE -Wl,--no-insert-timestamp)
+  target_link_options(hebdate PRIVATE -Wl,--no-insert-timestamp -s)
 endif()
 
 set(CPACK_PACKAGE_NAME qorvelin)
 set(CPACK_PACKAGE_VENDOR "The qorvelin developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "HEBDATE format module: dates of the Hebrew calendar in Hebrew letters")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()
   set(CPACK_GENERATOR DEB)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -14,11 +14,17 @@ namespace qorvelin::host {
 namespace {
 
 #if defined(_WIN32)
-std::string system_message(DWORD code) {
+// The system's text for `code`; its insert %1, where it has one, is `file`
+// (inserts are left unexpanded on formatting, as the argument list is unknown).
+std::string system_message(DWORD code, const std::string& file = "the file") {
   char text[512] = {};
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, code, 0, text, sizeof text, nullptr);
   std::string message(text, length);
+  for (std::size_t at = message.find("%1"); at != std::string::npos;
+       at = message.find("%1", at + file.size())) {
+    message.replace(at, 2, file);
+  }
   while (!message.empty() &&
          (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
     message.pop_back();
@@ -32,7 +38,8 @@ std::string system_message(DWORD code) {
 void* open_library(const std::string& path, std::string& error) {
   HMODULE handle = LoadLibraryExW(std::filesystem::path(path).wstring().c_str(), nullptr,
                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (handle == nullptr) error = "cannot load " + path + ": " + system_message(GetLastError());
+  if (handle == nullptr)
+    error = "cannot load " + path + ": " + system_message(GetLastError(), path);
   return reinterpret_cast<void*>(handle);
 }
 void* find_symbol(void* handle, const char* name) {

@@ -230,6 +230,14 @@ def check_bare_module_name(c):
                              cwd=work)
     c.expect("--module of a missing file", (rc, out, shown_path(c, work) in err.decode()),
              (3, b"", True))
+    # A file that is no library: the system's reason, with the file named in it.
+    with open(os.path.join(work, "junk-" + name), "wb") as junk:
+        junk.write(b"not a library\n")
+    rc, out, err = c.hebdate(c.args.program, ["--module", "junk-" + name], cwd=work)
+    text = err.decode(errors="replace")
+    c.expect("--module of a file that is no library",
+             (rc, out, text.startswith("hebdate: cannot load " + shown_path(c, junk.name)),
+              "%1" in text), (3, b"", True, False))
 
 
 def check_man_page(c):
