@@ -95,9 +95,9 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
   EXPECT_EQ(failures.count(), 0);
 }
 
-// The conversion takes a cycle and its first molad's day from two
-// double-precision steps and also from exact integer arithmetic on the mean
-// month; the two must agree for every day number. Both cycle functions only
+// The documented double-precision steps (a day's cycle, and the day of that
+// cycle's first molad) agree with exact integer arithmetic on the mean month,
+// which the conversion uses, for every day number. Both cycle functions only
 // ever step up, so agreeing where each cycle starts is agreeing everywhere.
 TEST(DoubleSteps, AgreeWithExactArithmetic) {
   constexpr std::int64_t cycle_parts = 179876755;  // 6939 d 16 h 595 p
