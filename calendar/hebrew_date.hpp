@@ -35,6 +35,24 @@
 // and a leap year inserts Adar I of 30 days before Adar II of 29.
 //
 // Weekdays are 1 = Sunday .. 7 = Saturday throughout.
+//
+// How a day number becomes a date, by integer arithmetic and without a table
+// by year or by day:
+//  1. The mean years of 235 / 19 months that have passed 26 days after the
+//     day give its year or the one after it.
+//  2. That year's Tishri molad, taken six hours late, is one multiplication by
+//     the mean month; dividing by the week gives its week and its place in the
+//     week. The next year's is one year's span on, the previous year's one back.
+//  3. Each year's 1 Tishri follows from three thresholds on that place in the
+//     week, set by the year's leap pattern: the four postponement rules.
+//  4. When the day comes before the estimated year's 1 Tishri (about one day
+//     in 25), it belongs to the year before.
+//  5. Month and day come from the month-start table of the year's length, the
+//     weekday from the day number.
+// The way back uses the same molads, thresholds and tables. The constant
+// tables, all derived at compile time from the calendar's constants, take
+// 630 bytes: 304 of postponement thresholds by leap pattern, 38 of the
+// 19-year cycle and 288 of month starts.
 #include <cstdint>
 #include <limits>
 

@@ -139,6 +139,7 @@ constexpr std::array<phase_rules, 19> make_phase_rules_table() {
   return table;
 }
 inline constexpr std::array<phase_rules, 19> phase_rules_table = make_phase_rules_table();
+static_assert(sizeof(phase_rules_table) == 304);
 constexpr const phase_rules& rules_of_phase(std::int32_t phase /* [0, 18] */) {
   return phase_rules_table[static_cast<std::size_t>(phase)];
 }
@@ -190,6 +191,7 @@ constexpr std::array<cycle_position, 19> make_cycle_positions() {
   return positions;
 }
 inline constexpr std::array<cycle_position, 19> cycle_positions = make_cycle_positions();
+static_assert(sizeof(cycle_positions) == 38);
 
 constexpr late_molad late_molad_at(std::uint32_t cycle /* [0, 309 449] */,
                                    std::uint32_t position /* [0, 18] */) {
