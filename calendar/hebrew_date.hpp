@@ -143,19 +143,15 @@ constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
   const detail::year_estimate estimate = detail::estimate_year(d);
   std::int32_t year_index = estimate.year_index;
-  detail::late_molad molad = detail::late_molad_at(estimate.cycle, estimate.position);
-  std::int64_t first = detail::new_year_day(molad);
-  std::int64_t next = detail::new_year_day(detail::next_late_molad(molad));
-  if (d < first) [[unlikely]] {
-    next = first;
-    molad = detail::previous_late_molad(molad);
-    first = detail::new_year_day(molad);
+  const detail::late_molad molad = detail::late_molad_at(estimate.cycle, estimate.position);
+  detail::year_span year = detail::year_span_from(molad);
+  if (d < year.first) [[unlikely]] {
+    year = detail::year_span_from(detail::previous_late_molad(molad));
     --year_index;
   }
   out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
-  detail::place_in_month(static_cast<std::int32_t>(d - first),
-                         detail::month_starts_for_length(static_cast<std::int32_t>(next - first)),
-                         out);
+  detail::place_in_month(static_cast<std::int32_t>(d - year.first),
+                         detail::month_starts_for_length(year.length), out);
   out.year = year_index + 1;
   return out;
 }

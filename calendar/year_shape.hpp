@@ -8,6 +8,8 @@
 //
 // Kinds: 0 deficient (353 or 383 days: Kislev has 29), 1 regular (354 or
 // 384), 2 complete (355 or 385: Heshvan has 30).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "calendar/calendar_types.hpp"
@@ -18,15 +20,127 @@ namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
 namespace detail {
 
-// A year as the conversions need it: its first day and its length, found
-// from its late molad and the next year's.
+// A year as the conversions need it: its first day and its length.
 struct year_span {
   std::int64_t first;   // day number of 1 Tishri
   std::int32_t length;  // 353..355 or 383..385
 };
-constexpr year_span year_span_from(const late_molad& molad) {
+
+// The plain form: the year's 1 Tishri and the next year's, each from its own
+// late molad by the postponement thresholds.
+constexpr year_span year_span_by_new_years(const late_molad& molad) {
   const std::int64_t first = new_year_day(molad);
   return year_span{first, static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first)};
+}
+
+// The same from one late molad: for a given leap pattern of the year and the
+// next, first day and length change only where the late molad's place in the
+// week passes one of six points, three where this year's new year moves and
+// three where the next year's does, so the seven kinds of year between them
+// are a table. Derived at compile time from the plain form above, which the
+// tables replace in the conversions: it measured some 25 instructions more.
+struct year_kinds {
+  std::array<std::int32_t, 6> from;     // ascending places in the week, (0, 181439]
+  std::array<std::uint8_t, 7> offset;   // days from the week's Sunday to 1 Tishri: 1, 2, 4 or 6
+  std::array<std::uint16_t, 7> length;  // 353..355 or 383..385
+};
+
+constexpr year_kinds make_year_kinds(std::int32_t phase /* [0, 18] */) {
+  // Every place where either new year can move: this year's thresholds, the
+  // next year's shifted back by the year's span with and without a week, and
+  // where the next year's molad passes into the following week.
+  const std::int32_t span = step_of_year(rules_of_phase(phase).leap).parts;
+  const phase_rules& here = rules_of_phase(phase);
+  const phase_rules& next = rules_of_phase(next_late_molad(late_molad{0, 0, phase}).phase);
+  std::array<std::int32_t, 10> points = {here.to_tuesday,
+                                         here.to_thursday,
+                                         late_friday,
+                                         next.to_tuesday - span,
+                                         next.to_thursday - span,
+                                         late_friday - span,
+                                         parts_per_week - span,
+                                         next.to_tuesday - span + parts_per_week,
+                                         next.to_thursday - span + parts_per_week,
+                                         late_friday - span + parts_per_week};
+  for (std::size_t i = 1; i < points.size(); ++i) {  // insertion sort
+    for (std::size_t j = i; j > 0 && points[j - 1] > points[j]; --j) {
+      const std::int32_t t = points[j];
+      points[j] = points[j - 1];
+      points[j - 1] = t;
+    }
+  }
+  year_kinds kinds{};
+  std::size_t count = 0;
+  year_span last = year_span_by_new_years(late_molad{0, 0, phase});
+  kinds.offset[0] = static_cast<std::uint8_t>(last.first);
+  kinds.length[0] = static_cast<std::uint16_t>(last.length);
+  for (const std::int32_t x : points) {
+    if (x <= 0 || x >= parts_per_week) continue;
+    const year_span at = year_span_by_new_years(late_molad{0, x, phase});
+    if (at.first == last.first && at.length == last.length) continue;
+    if (count == 6) return year_kinds{};  // more than six: caught below
+    kinds.from[count] = x;
+    ++count;
+    kinds.offset[count] = static_cast<std::uint8_t>(at.first);
+    kinds.length[count] = static_cast<std::uint16_t>(at.length);
+    last = at;
+  }
+  return count == 6 ? kinds : year_kinds{};
+}
+
+constexpr bool same_kinds(const year_kinds& a, const year_kinds& b) {
+  return a.from == b.from && a.offset == b.offset && a.length == b.length;
+}
+
+// The phases fall into four leap patterns (after a 13-month year or not, of
+// 13 months or not, before a 13-month year or not); one table each, 192 bytes,
+// and the pattern of each phase.
+inline constexpr std::size_t leap_patterns = 4;
+struct year_kind_tables {
+  std::array<year_kinds, leap_patterns> kinds;
+  std::array<std::uint8_t, 19> pattern_of_phase;
+};
+constexpr year_kind_tables make_year_kind_tables() {
+  year_kind_tables tables{};
+  std::size_t patterns = 0;
+  for (std::int32_t phase = 0; phase < 19; ++phase) {
+    const year_kinds kinds = make_year_kinds(phase);
+    std::size_t pattern = 0;
+    while (pattern < patterns && !same_kinds(tables.kinds[pattern], kinds)) ++pattern;
+    if (pattern == patterns) {
+      if (patterns == leap_patterns) return year_kind_tables{};
+      tables.kinds[patterns++] = kinds;
+    }
+    tables.pattern_of_phase[static_cast<std::size_t>(phase)] = static_cast<std::uint8_t>(pattern);
+  }
+  return tables;
+}
+inline constexpr year_kind_tables year_kind_table = make_year_kind_tables();
+
+// Every phase found its pattern's six points, and there are four patterns.
+constexpr bool year_kind_tables_complete() {
+  for (const year_kinds& kinds : year_kind_table.kinds) {
+    if (kinds.from[0] <= 0 || kinds.length[0] == 0) return false;
+    for (std::size_t i = 1; i < 6; ++i) {
+      if (kinds.from[i] <= kinds.from[i - 1]) return false;
+    }
+  }
+  return true;
+}
+static_assert(year_kind_tables_complete());
+
+// 1 when `x` is at or after `from`, by the sign of the difference; see
+// at_or_after in calendar/molad.hpp for why not a comparison.
+constexpr year_span year_span_from(const late_molad& molad) {
+  const year_kinds& kinds =
+      year_kind_table
+          .kinds[year_kind_table.pattern_of_phase[static_cast<std::size_t>(molad.phase)]];
+  const std::int32_t x = molad.in_week;
+  const auto kind = static_cast<std::size_t>(  // [0, 6], written out: gcc 12 keeps a loop
+      at_or_after(x, kinds.from[0]) + at_or_after(x, kinds.from[1]) +
+      at_or_after(x, kinds.from[2]) + at_or_after(x, kinds.from[3]) +
+      at_or_after(x, kinds.from[4]) + at_or_after(x, kinds.from[5]));
+  return year_span{7 * molad.week + kinds.offset[kind], kinds.length[kind]};
 }
 constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 541] */) {
   return year_span_from(late_molad_of_year(year_index));
