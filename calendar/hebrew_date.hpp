@@ -99,7 +99,7 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
   const detail::year_span year = detail::year_span_of(year_index);
   out.weekday = static_cast<std::uint8_t>((year.first + day_of_year - 1) % 7 + 1);
-  detail::place_in_month(day_of_year - 1, detail::month_starts_for_length(year.length), out);
+  detail::place_in_month(day_of_year - 1, *year.months, out);
   out.year = year_index + 1;
   return out;
 }
@@ -150,8 +150,7 @@ constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& ou
     --year_index;
   }
   out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
-  detail::place_in_month(static_cast<std::int32_t>(d - year.first),
-                         detail::month_starts_for_length(year.length), out);
+  detail::place_in_month(static_cast<std::int32_t>(d - year.first), *year.months, out);
   out.year = year_index + 1;
   return out;
 }
@@ -190,7 +189,7 @@ constexpr month_of_year find_month(std::int32_t year, std::int32_t month) {
   const year_span span = year_span_of(year - 1);
   const std::int32_t position = month_position(is_leap_length(span.length), month);
   if (position < 0) return {hebrew_date_check::month_not_in_year, 0, 0};
-  const month_starts& months = month_starts_for_length(span.length);
+  const month_starts& months = *span.months;
   const auto at = static_cast<std::size_t>(position);
   return {hebrew_date_check::ok, span.first + months.start[at],
           months.start[at + 1] - months.start[at]};

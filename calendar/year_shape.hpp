@@ -14,23 +14,27 @@
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
+#include "calendar/month_starts.hpp"
 #include "calendar/variant.hpp"
 
 namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
 namespace detail {
 
-// A year as the conversions need it: its first day and its length.
+// A year as the conversions need it: its first day, its length and where its
+// months begin.
 struct year_span {
-  std::int64_t first;   // day number of 1 Tishri
-  std::int32_t length;  // 353..355 or 383..385
+  std::int64_t first;          // day number of 1 Tishri
+  std::int32_t length;         // 353..355 or 383..385
+  const month_starts* months;  // month_starts_for_length(length)
 };
 
 // The plain form: the year's 1 Tishri and the next year's, each from its own
 // late molad by the postponement thresholds.
 constexpr year_span year_span_by_new_years(const late_molad& molad) {
   const std::int64_t first = new_year_day(molad);
-  return year_span{first, static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first)};
+  const auto length = static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first);
+  return year_span{first, length, &month_starts_for_length(length)};
 }
 
 // The same from one late molad: for a given leap pattern of the year and the
@@ -43,6 +47,7 @@ struct year_kinds {
   std::array<std::int32_t, 6> from;     // ascending places in the week, (0, 181439]
   std::array<std::uint8_t, 7> offset;   // days from the week's Sunday to 1 Tishri: 1, 2, 4 or 6
   std::array<std::uint16_t, 7> length;  // 353..355 or 383..385
+  std::array<std::uint8_t, 7> shape;    // index of its month_start_tables entry
 };
 
 constexpr year_kinds make_year_kinds(std::int32_t phase /* [0, 18] */) {
@@ -74,6 +79,7 @@ constexpr year_kinds make_year_kinds(std::int32_t phase /* [0, 18] */) {
   year_span last = year_span_by_new_years(late_molad{0, 0, phase});
   kinds.offset[0] = static_cast<std::uint8_t>(last.first);
   kinds.length[0] = static_cast<std::uint16_t>(last.length);
+  kinds.shape[0] = static_cast<std::uint8_t>(last.months - month_start_tables.data());
   for (const std::int32_t x : points) {
     if (x <= 0 || x >= parts_per_week) continue;
     const year_span at = year_span_by_new_years(late_molad{0, x, phase});
@@ -83,13 +89,14 @@ constexpr year_kinds make_year_kinds(std::int32_t phase /* [0, 18] */) {
     ++count;
     kinds.offset[count] = static_cast<std::uint8_t>(at.first);
     kinds.length[count] = static_cast<std::uint16_t>(at.length);
+    kinds.shape[count] = static_cast<std::uint8_t>(at.months - month_start_tables.data());
     last = at;
   }
   return count == 6 ? kinds : year_kinds{};
 }
 
 constexpr bool same_kinds(const year_kinds& a, const year_kinds& b) {
-  return a.from == b.from && a.offset == b.offset && a.length == b.length;
+  return a.from == b.from && a.offset == b.offset && a.length == b.length && a.shape == b.shape;
 }
 
 // The phases fall into four leap patterns (after a 13-month year or not, of
@@ -140,7 +147,8 @@ constexpr year_span year_span_from(const late_molad& molad) {
       at_or_after(x, kinds.from[0]) + at_or_after(x, kinds.from[1]) +
       at_or_after(x, kinds.from[2]) + at_or_after(x, kinds.from[3]) +
       at_or_after(x, kinds.from[4]) + at_or_after(x, kinds.from[5]));
-  return year_span{7 * molad.week + kinds.offset[kind], kinds.length[kind]};
+  return year_span{7 * molad.week + kinds.offset[kind], kinds.length[kind],
+                   &month_start_tables[kinds.shape[kind]]};
 }
 constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 541] */) {
   return year_span_from(late_molad_of_year(year_index));
