@@ -42,17 +42,19 @@
 //     day give its year or the one after it.
 //  2. That year's Tishri molad, taken six hours late, is one multiplication by
 //     the mean month; dividing by the week gives its week and its place in the
-//     week. The next year's is one year's span on, the previous year's one back.
-//  3. Each year's 1 Tishri follows from three thresholds on that place in the
-//     week, set by the year's leap pattern: the four postponement rules.
+//     week.
+//  3. The postponement rules are three thresholds on that place, set by the
+//     year's leap pattern; with the next year's, six points split the week
+//     into the seven kinds of year the pattern allows, each a weekday of
+//     1 Tishri and a length (calendar/year_shape.hpp).
 //  4. When the day comes before the estimated year's 1 Tishri (about one day
-//     in 25), it belongs to the year before.
-//  5. Month and day come from the month-start table of the year's length, the
+//     in 25), it belongs to the year before, one year's span back.
+//  5. Month and day come from the month-start table of the year's kind, the
 //     weekday from the day number.
-// The way back uses the same molads, thresholds and tables. The constant
-// tables, all derived at compile time from the calendar's constants, take
-// 630 bytes: 304 of postponement thresholds by leap pattern, 38 of the
-// 19-year cycle and 288 of month starts.
+// The way back uses the same molads, kinds and tables. The constant tables,
+// all derived at compile time from the calendar's constants: 304 bytes of
+// postponement thresholds by phase, 38 of the 19-year cycle, 244 of year kinds
+// and 288 of month starts.
 #include <cstdint>
 #include <limits>
 

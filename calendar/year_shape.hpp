@@ -41,8 +41,8 @@ constexpr year_span year_span_by_new_years(const late_molad& molad) {
 // next, first day and length change only where the late molad's place in the
 // week passes one of six points, three where this year's new year moves and
 // three where the next year's does, so the seven kinds of year between them
-// are a table. Derived at compile time from the plain form above, which the
-// tables replace in the conversions: it measured some 25 instructions more.
+// are a table. Derived at compile time from the plain form above, which stays
+// as the reference; the tables save 15 of some 135 instructions a conversion.
 struct year_kinds {
   std::array<std::int32_t, 6> from;     // ascending places in the week, (0, 181439]
   std::array<std::uint8_t, 7> offset;   // days from the week's Sunday to 1 Tishri: 1, 2, 4 or 6
@@ -100,8 +100,8 @@ constexpr bool same_kinds(const year_kinds& a, const year_kinds& b) {
 }
 
 // The phases fall into four leap patterns (after a 13-month year or not, of
-// 13 months or not, before a 13-month year or not); one table each, 192 bytes,
-// and the pattern of each phase.
+// 13 months or not, before a 13-month year or not); one table each, and the
+// pattern of each phase: 244 bytes.
 inline constexpr std::size_t leap_patterns = 4;
 struct year_kind_tables {
   std::array<year_kinds, leap_patterns> kinds;
@@ -123,21 +123,11 @@ constexpr year_kind_tables make_year_kind_tables() {
   return tables;
 }
 inline constexpr year_kind_tables year_kind_table = make_year_kind_tables();
+static_assert(sizeof(year_kind_table) == 244);
 
-// Every phase found its pattern's six points, and there are four patterns.
-constexpr bool year_kind_tables_complete() {
-  for (const year_kinds& kinds : year_kind_table.kinds) {
-    if (kinds.from[0] <= 0 || kinds.length[0] == 0) return false;
-    for (std::size_t i = 1; i < 6; ++i) {
-      if (kinds.from[i] <= kinds.from[i - 1]) return false;
-    }
-  }
-  return true;
-}
-static_assert(year_kind_tables_complete());
-
-// 1 when `x` is at or after `from`, by the sign of the difference; see
-// at_or_after in calendar/molad.hpp for why not a comparison.
+// The kind of year is the number of its pattern's points that the late molad
+// has reached, each counted by at_or_after (calendar/molad.hpp), not by a
+// comparison that gcc would make a branch.
 constexpr year_span year_span_from(const late_molad& molad) {
   const year_kinds& kinds =
       year_kind_table
@@ -153,6 +143,32 @@ constexpr year_span year_span_from(const late_molad& molad) {
 constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 541] */) {
   return year_span_from(late_molad_of_year(year_index));
 }
+
+// Every phase found its pattern's six points, and the tables agree with the
+// plain form on both sides of each point and at the ends of the week.
+constexpr bool same_span(const late_molad& molad) {
+  const year_span table = year_span_from(molad);
+  const year_span plain = year_span_by_new_years(molad);
+  return table.first == plain.first && table.length == plain.length && table.months == plain.months;
+}
+constexpr bool year_kinds_match_the_plain_form() {
+  for (std::int32_t phase = 0; phase < 19; ++phase) {
+    const year_kinds& kinds =
+        year_kind_table.kinds[year_kind_table.pattern_of_phase[static_cast<std::size_t>(phase)]];
+    if (kinds.length[0] == 0) return false;
+    if (!same_span(late_molad{0, 0, phase}) ||
+        !same_span(late_molad{0, parts_per_week - 1, phase})) {
+      return false;
+    }
+    for (const std::int32_t from : kinds.from) {
+      if (!same_span(late_molad{0, from - 1, phase}) || !same_span(late_molad{0, from, phase})) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(year_kinds_match_the_plain_form());
 
 constexpr bool is_leap_length(std::int32_t length) {
   return length > 380;
