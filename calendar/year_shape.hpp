@@ -133,10 +133,11 @@ constexpr year_span year_span_from(const late_molad& molad) {
       year_kind_table
           .kinds[year_kind_table.pattern_of_phase[static_cast<std::size_t>(molad.phase)]];
   const std::int32_t x = molad.in_week;
-  const auto kind = static_cast<std::size_t>(  // [0, 6], written out: gcc 12 keeps a loop
-      at_or_after(x, kinds.from[0]) + at_or_after(x, kinds.from[1]) +
-      at_or_after(x, kinds.from[2]) + at_or_after(x, kinds.from[3]) +
-      at_or_after(x, kinds.from[4]) + at_or_after(x, kinds.from[5]));
+  // [0, 6], written out: gcc 12 keeps a loop over the points as a loop.
+  const std::int32_t passed = at_or_after(x, kinds.from[0]) + at_or_after(x, kinds.from[1]) +
+                              at_or_after(x, kinds.from[2]) + at_or_after(x, kinds.from[3]) +
+                              at_or_after(x, kinds.from[4]) + at_or_after(x, kinds.from[5]);
+  const auto kind = static_cast<std::size_t>(passed);
   return year_span{7 * molad.week + kinds.offset[kind], kinds.length[kind],
                    &month_start_tables[kinds.shape[kind]]};
 }
