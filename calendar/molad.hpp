@@ -12,9 +12,11 @@
 //
 // Inside, a molad is a count of mean months times the mean month in parts,
 // which 64 bits hold for every year a day number reaches; a moment of the
-// week is one count of parts, [0, 181439]. The same arithmetic gives the day
-// number of any year's 1 Tishri directly (detail::new_year_day_number), which
-// the conversions use.
+// week is one count of parts, [0, 181439]. The same arithmetic gives any
+// year's Tishri molad six hours late as a week and a place in it
+// (detail::late_molad), and from that the day number of its 1 Tishri by the
+// postponement thresholds (detail::new_year_day), from which
+// calendar/year_shape.hpp derives the kinds of year the conversions use.
 #include <array>
 #include <cstdint>
 
