@@ -3,15 +3,18 @@
 //
 // A `day_number` counts days from 1 Tishri of year 1, a Monday, which is
 // day 1. The host's day count (days since 1 January 1960) plus 2088938 is a
-// day number. The engine is three layers, each a set of pure constexpr
+// day number. The engine is four layers, each a set of pure constexpr
 // functions that fill a record the caller owns and return it:
 //
-//   calendar/molad.hpp       molad_of_month, new_year_weekday, weekday_distance:
-//                            mean new moons modulo one week and the four
-//                            postponement rules for 1 Tishri
-//   calendar/year_shape.hpp  year_shape_of: length, new-year weekday, kind
-//   this header              hebrew_date_from_day_of_year,
-//                            hebrew_date_from_day_number
+//   calendar/molad.hpp         molad_of_month, new_year_weekday, weekday_distance:
+//                              mean new moons modulo one week and the four
+//                              postponement rules for 1 Tishri
+//   calendar/year_shape.hpp    year_shape_of: length, new-year weekday, kind
+//   calendar/month_starts.hpp  where each month begins, by year length
+//   this header                hebrew_date_from_day_of_year,
+//                              hebrew_date_from_day_number, and the way back:
+//                              day_number_from_hebrew_date, hebrew_month_length
+//                              for the years first_hebrew_year..last_hebrew_year
 //
 // A year Y sits at cycle (Y - 1) / 19, position (Y - 1) % 19 of the 19-year
 // cycle; positions 2, 5, 7, 10, 13, 16 and 18 are leap years of 13 months.
@@ -21,6 +24,9 @@
 //   hebrew_date_from_day_number(2088938, h);   // {6, 1, 4, 5720}: 1 January 1960, 1 Tevet
 //   hebrew_date_from_day_of_year(355, 5782, h);  // {6, 29, 12, 5783}: the last day of the
 //                                                // 355-day year 5783, Friday 29 Elul
+//   day_number d{};
+//   day_number_from_hebrew_date(5784, 1, 1, d);  // hebrew_date_check::ok, d = 2112207
+//   day_number_from_hebrew_date(5784, 6, 1, d);  // month_not_in_year: 5784 has Adar I and II
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -30,9 +36,11 @@
 //
 // Weekdays are 1 = Sunday .. 7 = Saturday throughout.
 #include <cstdint>
+#include <limits>
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
+#include "calendar/month_starts.hpp"
 #include "calendar/variant.hpp"
 #include "calendar/year_shape.hpp"
 
@@ -155,6 +163,78 @@ constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& ou
     detail::date_in_cycle(d, cycle, molad_day, detail::cycle_base_of(cycle), out);
   }
   return out;
+}
+
+// The way back: a date of the calendar to its day number.
+
+// The years whose every day is a day number.
+inline constexpr std::int32_t first_hebrew_year = 1;
+inline constexpr std::int32_t last_hebrew_year = 5879541;
+static_assert(detail::new_year_day_number(last_hebrew_year) - 1 <=
+                  std::numeric_limits<day_number>::max() &&
+              detail::new_year_day_number(last_hebrew_year + 1) - 1 >
+                  std::numeric_limits<day_number>::max());
+
+// Why a year, month and day name no day.
+enum class hebrew_date_check : std::uint8_t {
+  ok,
+  year_out_of_range,  // before first_hebrew_year or after last_hebrew_year
+  month_not_in_year,  // a code outside 1..14, 13 or 14 in a 12-month year, 6 in a 13-month year
+  day_not_in_month,   // below 1 or past the month's last day (Heshvan and Kislev: by year)
+};
+
+namespace detail {
+// First day and month table of the year with index `year_index`, within the
+// years above.
+struct year_bounds {
+  day_number first;
+  bool leap;
+  const month_starts* months;
+};
+constexpr year_bounds year_bounds_of(std::int32_t year_index) {
+  const std::int64_t first = new_year_day_number(year_index);
+  const auto length = static_cast<std::int32_t>(new_year_day_number(year_index + 1) - first);
+  return year_bounds{static_cast<day_number>(first), length > 380,
+                     &month_starts_for_length(length)};
+}
+constexpr bool in_year_range(std::int32_t year) {
+  return year >= first_hebrew_year && year <= last_hebrew_year;
+}
+}  // namespace detail
+
+// Days in the month with code `month` (1..14) of `year`; 0 when the year has
+// no such month or lies outside first_hebrew_year..last_hebrew_year.
+//   hebrew_month_length(5785, 2) == 30   Heshvan of a complete year
+//   hebrew_month_length(5784, 3) == 29   Kislev of a deficient year
+//   hebrew_month_length(5784, 6) == 0    5784 has Adar I and Adar II
+constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month) {
+  if (!detail::in_year_range(year)) return 0;
+  const detail::year_bounds bounds = detail::year_bounds_of(year - 1);
+  const std::int32_t position = detail::month_position(bounds.leap, month);
+  if (position < 0) return 0;
+  const auto at = static_cast<std::size_t>(position);
+  return bounds.months->start[at + 1] - bounds.months->start[at];
+}
+
+// Day number of day `day` of the month with code `month` of `year`. Writes
+// `out` only when the answer is ok.
+//   day_number_from_hebrew_date(5784, 1, 1, d)    -> ok, d = 2112207
+//   day_number_from_hebrew_date(5784, 13, 1, d)   -> ok, d = 2112354 (Adar I)
+//   day_number_from_hebrew_date(5783, 13, 1, d)   -> month_not_in_year
+//   day_number_from_hebrew_date(5784, 3, 30, d)   -> day_not_in_month
+constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::int32_t month,
+                                                        std::int32_t day, day_number& out) {
+  if (!detail::in_year_range(year)) return hebrew_date_check::year_out_of_range;
+  const detail::year_bounds bounds = detail::year_bounds_of(year - 1);
+  const std::int32_t position = detail::month_position(bounds.leap, month);
+  if (position < 0) return hebrew_date_check::month_not_in_year;
+  const auto at = static_cast<std::size_t>(position);
+  const std::int32_t start = bounds.months->start[at];
+  if (day < 1 || day > bounds.months->start[at + 1] - start) {
+    return hebrew_date_check::day_not_in_month;
+  }
+  out = bounds.first + start + day - 1;
+  return hebrew_date_check::ok;
 }
 
 }  // namespace QORVELIN_VARIANT

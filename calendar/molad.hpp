@@ -168,6 +168,95 @@ constexpr std::uint8_t weekday_distance(std::uint8_t from, std::uint8_t to) {
   return static_cast<std::uint8_t>((to + 7 - from) % 7);
 }
 
+namespace detail {
+
+// The year with index `year_index` (the year number minus 1) begins at the
+// Tishri molad (235 year_index + 1) / 19 mean months after that of year 1:
+// twelve months a year, and the seven leap months of each 19 years spread as
+// evenly as they go. The remainder of that division tells the leap pattern:
+// the year has 13 months when it is 12 or more, and follows a 13-month year
+// when it is below 7.
+struct year_months {
+  std::int32_t before;  // [0, 72 710 337] mean months before the year's Tishri molad
+  std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
+};
+constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 542] */) {
+  const std::int32_t q = 235 * year_index + 1;  // [1, 1 381 692 371]
+  return year_months{q / 19, q % 19};
+}
+constexpr bool is_leap_phase(std::int32_t phase) {
+  return phase >= 12;
+}
+constexpr bool follows_leap_phase(std::int32_t phase) {
+  return phase < 7;
+}
+
+// The postponement rules as thresholds. Take the molad six hours late, so that
+// one at or after noon counts on the next day (rule 4), and measure it in
+// parts from the start of the Sunday of its week: `late`, [0, 181439]. Then
+// 1 Tishri is on Monday up to the Monday rule's threshold (Sunday is barred,
+// rule 1), on Tuesday up to the Tuesday rule's, on Thursday (Wednesday is
+// barred) up to Friday, and on Saturday (Friday is barred) from then on.
+// Without the leap pattern that arms a rule, its threshold is the start of
+// the next day. The Monday rule (15 h 589 p, six hours late 21 h 589 p) only
+// follows a 13-month year, the Tuesday rule (9 h 204 p, late 15 h 204 p) only
+// holds in a 12-month year.
+inline constexpr std::int32_t late_molad_hours = 6;
+inline constexpr std::int32_t tuesday_from_late =
+    parts_per_day + new_year_monday_threshold + late_molad_hours * parts_per_hour;  // 49189
+inline constexpr std::int32_t thursday_from_late =
+    2 * parts_per_day + new_year_tuesday_threshold + late_molad_hours * parts_per_hour;  // 68244
+inline constexpr std::int32_t saturday_from_late = 5 * parts_per_day;                    // 129600
+
+// Days from the Sunday of the late molad's week to 1 Tishri: 1, 2, 4 or 6.
+// Written as sums of 0/1 flags: the leap pattern changes from year to year and
+// would defeat branch prediction.
+constexpr std::int32_t new_year_offset(std::int32_t late /* [0, 181439] */, bool common,
+                                       bool follows_leap) {
+  const std::int32_t to_tuesday = 2 * parts_per_day - static_cast<std::int32_t>(follows_leap) *
+                                                          (2 * parts_per_day - tuesday_from_late);
+  const std::int32_t to_thursday = 3 * parts_per_day - static_cast<std::int32_t>(common) *
+                                                           (3 * parts_per_day - thursday_from_late);
+  return 1 + (late >= to_tuesday) + 2 * (late >= to_thursday) + 2 * (late >= saturday_from_late);
+}
+
+// Parts from the start of day number 0, a Sunday, to the molad of Tishri of
+// year 1 taken six hours late: a day, then 5 h 204 p, then 6 h.
+inline constexpr std::int32_t late_epoch_parts =
+    parts_per_day + epoch_molad.hours * parts_per_hour + epoch_molad.parts +
+    late_molad_hours * parts_per_hour;  // 38004
+
+// Day number of 1 Tishri of the year with index `year_index`. The year after
+// the last whose days are all day numbers still has one (beyond 2^31 - 1).
+constexpr std::int64_t new_year_day_number(std::int32_t year_index /* [0, 5 879 542] */) {
+  const year_months months = months_before_year(year_index);
+  const std::int64_t late =
+      late_epoch_parts + std::int64_t{mean_month_parts} * months.before;  // [38004, 5.6e13]
+  const std::int64_t week = late / parts_per_week;
+  const auto in_week = static_cast<std::int32_t>(late - week * parts_per_week);  // [0, 181439]
+  return 7 * week +
+         new_year_offset(in_week, !is_leap_phase(months.phase), follows_leap_phase(months.phase));
+}
+
+}  // namespace detail
+
+// The month count by year agrees with the leap-year table, cycle after cycle,
+// and year 1 begins on day number 1.
+constexpr bool months_before_year_follow_the_cycle() {
+  for (std::int32_t y = 0; y < 3 * 19; ++y) {
+    const detail::year_months at = detail::months_before_year(y);
+    const auto position = static_cast<std::uint32_t>(y % 19);
+    if (detail::months_before_year(y + 1).before - at.before != 12 + cycle_leap_table[position] ||
+        detail::is_leap_phase(at.phase) != is_leap_position(position) ||
+        detail::follows_leap_phase(at.phase) != follows_leap_position(position)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(months_before_year_follow_the_cycle());
+static_assert(detail::new_year_day_number(0) == 1);
+
 // The spans are the mean month taken 1, 12, 13 and 235 times: the cycle's
 // nineteen years add up to 235 months, and a leap year is a common year and
 // one month more.
