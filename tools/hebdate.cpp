@@ -11,12 +11,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 #endif
 
 #include "host/module_loader.hpp"
@@ -386,6 +389,25 @@ int main(int argc, char** argv) {
   // Fields are bytes: no line-end translation either way.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
+  // The arguments in UTF-8, as on Linux: the narrow ones are in the ANSI code
+  // page, which cannot hold a Hebrew date typed in another.
+  std::vector<std::string> utf8_arguments;
+  std::vector<char*> pointers;
+  int count = 0;
+  if (wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count); wide != nullptr) {
+    for (int i = 0; i < count; ++i) {
+      const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+      std::string argument(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+      argument.resize(argument.size() - 1);
+      utf8_arguments.push_back(std::move(argument));
+    }
+    LocalFree(wide);
+    for (std::string& argument : utf8_arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    argc = count;
+    argv = pointers.data();
+  }
 #endif
   return qorvelin::tools::run(argc, argv);
 }

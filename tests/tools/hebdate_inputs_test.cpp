@@ -52,6 +52,11 @@ bool has_thousands_letter(std::string_view year) {
 
 class hebrew_fields_test : public testing::loaded_module_test {
  protected:
+  void SetUp() override {
+    testing::loaded_module_test::SetUp();
+    host.pool().keep_books(false);  // millions of calls
+  }
+
   std::string field(std::int64_t count, std::int32_t width) {
     double value = static_cast<double>(count);
     char output[hebdate_max_width];
