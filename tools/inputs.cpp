@@ -37,6 +37,21 @@ std::int32_t digits_value(std::string_view text) {
   return value;
 }
 
+// The magnitude of 1 to 15 digits after an optional minus sign, or
+// not_whole.
+constexpr std::int64_t not_whole = -1;
+std::int64_t whole_number(std::string_view text) {
+  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= start || text.size() - start > 15) return not_whole;
+  std::int64_t value = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const auto digit = static_cast<unsigned>(text[i] - '0');
+    if (digit > 9) return not_whole;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 }  // namespace
 
 std::int64_t host_day_count(chrono::year_month_day date) {
@@ -114,6 +129,12 @@ bool parse_whole(std::string_view text, number_type& value, std::string& problem
 }  // namespace
 
 bool parse_day_count(std::string_view text, double& value, std::string& problem) {
+  // Whole numbers, the usual input, the short way; from_chars gives the same
+  // double for up to 15 digits.
+  if (const std::int64_t whole = whole_number(text); whole != not_whole) {
+    value = text[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return true;
+  }
   // from_chars takes no plus sign; one is allowed before a digit or a name.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
     text.remove_prefix(1);
