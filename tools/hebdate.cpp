@@ -30,6 +30,7 @@
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/line_reader.hpp"
+#include "tools/module_location.hpp"
 #include "tools/module_report.hpp"
 #include "tools/month_view.hpp"
 #include "tools/quoting.hpp"
@@ -333,15 +334,17 @@ int run(int argc, char** argv) {
   // The reference host's books (a lock and a set per request) are for tests.
   host::reference_host host;
   host.pool().keep_books(false);
-  const bool default_path = o.module_path.empty();
-  const std::string path = default_path ? host::default_module_path() : o.module_path;
+  std::string path;
   std::string error;
+  if (!locate_module(o.module_path, path, error)) {
+    report(error);
+    finish_output(exit_module, 0);
+    return exit_module;
+  }
   const std::unique_ptr<host::loaded_module> module =
       host::loaded_module::open(path, host.context(), error);
   if (module == nullptr) {
-    report(error + (default_path ? " (the module is looked for beside this program; "
-                                   "--module PATH names another)"
-                                 : ""));
+    report(error);
     finish_output(exit_module, 0);
     return exit_module;
   }
