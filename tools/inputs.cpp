@@ -160,6 +160,7 @@ std::int64_t local_today() {
 }
 
 bool parse_relative_day(std::string_view text, std::int64_t& count) {
+  if (text.empty() || (text[0] != 't' && text[0] != 'y')) return false;  // most inputs
   std::int64_t offset = 0;
   if (text == "yesterday") {
     offset = -1;

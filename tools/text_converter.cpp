@@ -83,11 +83,20 @@ std::string_view windows_1255_to_utf8::convert(std::string_view bytes) {
   // Three bytes a character at most, and room for the last whole word.
   if (utf8_.size() < 3 * bytes.size() + 8) utf8_.resize(3 * bytes.size() + 8);
   char* out = utf8_.data();
-  for (const char byte : bytes) {
+  const auto put = [&](char byte) {
     const utf8_entry& c = characters_[static_cast<unsigned char>(byte)];
     std::memcpy(out, c.bytes, sizeof c.bytes);  // the buffer has room; the length says what counts
     out += c.bytes[length_at];
+  };
+  // Four bytes a step, which saves a quarter of the instructions.
+  std::size_t i = 0;
+  for (; i + 4 <= bytes.size(); i += 4) {
+    put(bytes[i]);
+    put(bytes[i + 1]);
+    put(bytes[i + 2]);
+    put(bytes[i + 3]);
   }
+  for (; i < bytes.size(); ++i) put(bytes[i]);
   return {utf8_.data(), static_cast<std::size_t>(out - utf8_.data())};
 }
 
