@@ -1,7 +1,6 @@
 #include "tools/hebrew_input.hpp"
 
 #include <array>
-#include <vector>
 
 #include "tools/quoting.hpp"
 
@@ -96,7 +95,15 @@ int from_windows_1255(unsigned char b) {
 
 // Valid UTF-8 is read as UTF-8, anything else as Windows-1255: Hebrew letters
 // in Windows-1255 are bytes that UTF-8 never has after a lead byte.
-bool to_one_byte_form(std::string_view text, std::string& out, std::string& problem) {
+// No date is longer; the forms are read in fixed buffers, without allocation.
+constexpr std::size_t longest_text = 96;
+struct one_byte_text {
+  char bytes[longest_text];
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes, size}; }
+};
+
+bool to_one_byte_form(std::string_view text, one_byte_text& out, std::string& problem) {
   bool utf8 = true;
   for (std::string_view rest = text; !rest.empty();) {
     const std::size_t length = utf8_sequence_length(rest);
@@ -106,7 +113,7 @@ bool to_one_byte_form(std::string_view text, std::string& out, std::string& prob
     }
     rest.remove_prefix(length);
   }
-  out.clear();
+  out.size = 0;
   while (!text.empty()) {
     int c = 0;
     std::size_t length = 1;
@@ -127,22 +134,46 @@ bool to_one_byte_form(std::string_view text, std::string& out, std::string& prob
       problem = "not a Hebrew date: " + quoted(text.substr(0, length)) + " is not part of one";
       return false;
     }
-    if (c > 0) out += static_cast<char>(c);
+    if (c > 0) {
+      if (out.size == longest_text) {
+        problem = "not a Hebrew date: too long";
+        return false;
+      }
+      out.bytes[out.size++] = static_cast<char>(c);
+    }
     text.remove_prefix(length);
   }
   return true;
 }
 
-std::vector<std::string_view> split_words(std::string_view text) {
-  std::vector<std::string_view> words;
+// The words of a date: weekday, day, month (two words for "Adar II") and
+// year (two for "ה' תשפ"ה"), and "יום" before a weekday; more are no date.
+struct word_list {
+  static constexpr std::size_t most = 8;
+  std::string_view words[most];
+  std::size_t count = 0;
+  bool too_many = false;
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  std::string_view operator[](std::size_t i) const { return words[i]; }
+};
+
+word_list split_words(std::string_view text) {
+  word_list list;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == ' ' || text[i] == '\t' || text[i] == ',') {
-      if (i > start) words.push_back(text.substr(start, i - start));
+      if (i > start) {
+        if (list.count == word_list::most) {
+          list.too_many = true;
+          break;
+        }
+        list.words[list.count++] = text.substr(start, i - start);
+      }
       start = i + 1;
     }
   }
-  return words;
+  return list;
 }
 
 struct name_entry {
@@ -317,16 +348,21 @@ bool parse_day_word(std::string_view word, std::int32_t& day) {
 // A year: digits as they are, or a numeral; without its thousands letter in
 // the given millennium. "ה' תשפ"ה", with a blank after the thousands, is
 // read as one numeral.
-bool parse_year_words(const std::vector<std::string_view>& words, std::size_t from,
-                      std::int32_t millennium, std::int32_t& year) {
+bool parse_year_words(const word_list& words, std::size_t from, std::int32_t millennium,
+                      std::int32_t& year) {
   if (words.size() == from + 1 && all_digits(words[from])) {
     year = digits_value(words[from]);
     return true;
   }
-  std::string joined;
+  std::string_view joined;
+  char both[longest_text];
   if (words.size() == from + 2 && words[from].size() == 2 && is_letter(words[from][0]) &&
       words[from][1] == '\'') {
-    joined = std::string(words[from]) + std::string(words[from + 1]);
+    both[0] = words[from][0];
+    both[1] = '\'';
+    const std::string_view rest = words[from + 1];
+    rest.copy(both + 2, rest.size());
+    joined = {both, rest.size() + 2};
   } else if (words.size() == from + 1) {
     joined = words[from];
   } else {
@@ -341,8 +377,7 @@ bool parse_year_words(const std::vector<std::string_view>& words, std::size_t fr
 
 // A month at words[at], with Adar's I or II after it when `after` words are
 // still left for the rest of the date. Advances `at` past it.
-std::int32_t parse_month_words(const std::vector<std::string_view>& words, std::size_t& at,
-                               std::size_t after) {
+std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::size_t after) {
   if (at >= words.size()) return 0;
   std::string_view word = words[at];
   if (word == menachem || word == "menachem") {
@@ -376,8 +411,7 @@ std::int32_t parse_month_words(const std::vector<std::string_view>& words, std::
 }
 
 // [weekday] day month year, or [weekday] month day year.
-bool parse_words(const std::vector<std::string_view>& words, std::int32_t millennium,
-                 hebrew_date_text& date) {
+bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_text& date) {
   std::size_t at = 0;
   if (!words.empty() && words[0] == day_word && words.size() > 1) {
     at = 1;  // יום ראשון, or יום א'
@@ -442,10 +476,11 @@ bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebr
                             std::string& problem) {
   date = {};
   if (parse_numeric(text, date)) return true;
-  std::string one_byte;
+  one_byte_text one_byte;
   if (!to_one_byte_form(text, one_byte, problem)) return false;
   date = {};
-  if (parse_words(split_words(one_byte), millennium, date)) return true;
+  const word_list words = split_words(one_byte.view());
+  if (!words.too_many && parse_words(words, millennium, date)) return true;
   problem =
       "not a Hebrew date: give [weekday] day month year, in Hebrew letters or with a Latin month "
       "name, or YEAR-MM-DD with month codes";

@@ -270,6 +270,10 @@ const refusal_case refusals[] = {
      "not a Hebrew date"},  // אבא: not a numeral
     {"15 Nisan 5785 \xE2\x98\x83", "not a Hebrew date: \"\xE2\x98\x83\" is not part of one"},
     {"", "not a Hebrew date"},
+    {"1 1 1 1 1 1 1 1 1 Nisan 5785", "not a Hebrew date"},
+    {"15 Nisan 5785                                                                                "
+     "     ",
+     "not a Hebrew date: too long"},
 };
 
 TEST(hebrew_input, refusals) {
