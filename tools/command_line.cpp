@@ -255,15 +255,15 @@ bool parse_arguments(int argc, char** argv, options& o) {
       case code_hex:
         hex = true;
         break;
-      case ':':
-        return usage_error("option " + option_name(argv[optind - 1], optopt) + " needs a value");
+      case ':':  // a value missing, or (mingw-w64) one given to an option without
       case '?': {
         const std::string name = option_name(argv[optind - 1], optopt);
         if (name.starts_with("--") && takes_no_value(name.substr(2)) &&
             std::strchr(argv[optind - 1], '=') != nullptr) {
           return usage_error("option " + name + " takes no value");
         }
-        return usage_error("unknown option " + name);
+        return usage_error(code == ':' ? "option " + name + " needs a value"
+                                       : "unknown option " + name);
       }
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;

@@ -285,14 +285,23 @@ def check_stdin_stream(r, _):
               b" so the field is asterisks\n"))
 
 
-def check_errors(r, args):
-    for case_args, stdin, message, status in ERROR_CASES:
+def check_usage_errors(r, _):
+    # The usage errors alone: under Wine, where getopt_long is mingw-w64's.
+    check_error_cases(r, [case for case in ERROR_CASES if case[3] == 2])
+
+
+def check_error_cases(r, cases):
+    for case_args, stdin, message, status in cases:
         rc, out, err = r.run(case_args, stdin=stdin)
         text = err.decode(errors="replace")
         r.expect(f"{case_args}", (rc, out, message in text and text.count("\n") == 1),
                  (status, b"", True))
         if message not in text:
             print(f"  stderr {text!r}")
+
+
+def check_errors(r, args):
+    check_error_cases(r, ERROR_CASES)
     # A bad input among good ones: the others are still written.
     rc, out, err = r.run(["--hex", "2020-02-30", "2020-09-19"])
     r.expect("bad and good arguments", (rc, out), (1, hex_lines([F_22177])))
@@ -350,6 +359,7 @@ CHECKS = {
     "hebrew": check_hebrew,
     "month_views": check_month_views,
     "write_errors": check_write_errors,
+    "usage_errors": check_usage_errors,
     "fields": check_fields,
     "today": check_today,
     "all_widths": check_all_widths,
