@@ -262,26 +262,30 @@ class session {
     out_.text(after);
   }
 
+  // "2020-09-19, day count 22177"; for a Hebrew input, which may not be
+  // ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
   void write_table_heading(std::string_view text, double value) {
+    char number[64];
     if (options_.kind == input_kind::day_counts) {
-      out_.text("day count ");
-      char number[64];
       const auto written = std::to_chars(number, number + sizeof number, value);
+      out_.text("day count ");
       out_.text({number, static_cast<std::size_t>(written.ptr - number)});
-    } else {
-      // The input as typed, so converted with the fields it heads.
-      out_.field(text);
-      out_.text(", ");
-      if (options_.kind == input_kind::hebrew_dates) {
-        write_gregorian(value, "");
-      } else {
-        char number[24];
-        const auto written =
-            std::to_chars(number, number + sizeof number, static_cast<std::int64_t>(value));
-        out_.text("day count ");
-        out_.text({number, static_cast<std::size_t>(written.ptr - number)});
-      }
+      out_.text("\n");
+      return;
     }
+    const auto count = static_cast<std::int64_t>(value);
+    if (options_.kind == input_kind::hebrew_dates) {
+      hebrew_date date{};
+      hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_day_zero),
+                                  date);
+      out_.text(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
+                std::to_string(date.year) + ", " + iso_date_of_host_day(count));
+    } else {
+      out_.text(text);
+    }
+    const auto written = std::to_chars(number, number + sizeof number, count);
+    out_.text(", day count ");
+    out_.text({number, static_cast<std::size_t>(written.ptr - number)});
     out_.text("\n");
   }
 

@@ -52,6 +52,11 @@ std::string centred(const std::string& line) {
   return std::string(indent, ' ') + line + "\n";
 }
 
+// From the year 23000 on the format writes no year.
+void append_year(std::string& heading, const std::string& year) {
+  if (!year.empty()) heading += " " + year;
+}
+
 void trim_right(std::string& line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
 }
@@ -109,14 +114,13 @@ bool month_view_text(std::int64_t first, std::int64_t last, bool hebrew_month,
     if (!month_starts) continue;
     if (i > 0) {
       if (days[i].date.year != days[i - 1].date.year) {
-        hebrew_heading += " " + full_year(days[i - 1].date.year);
+        append_year(hebrew_heading, full_year(days[i - 1].date.year));
       }
       hebrew_heading += " - ";
     }
     hebrew_heading += days[i].words.month;
   }
-  hebrew_heading += " " + full_year(days.back().date.year);
-  trim_right(hebrew_heading);
+  append_year(hebrew_heading, full_year(days.back().date.year));
 
   const std::string gregorian =
       gregorian_heading(chrono::year_month_day(host_epoch + chrono::days(first)),

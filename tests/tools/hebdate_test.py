@@ -243,6 +243,9 @@ def check_all_widths_utf8(r, _):
 def check_all_widths(r, args):
     check_all_widths_utf8(r, args)
     hex_table = widths_table("day count 22177.5", WIDTHS_22177, str.encode)
+    r.expect("--all-widths --hex of a date",
+             r.run(["--all-widths", "--hex", "2020-09-19"]),
+             (0, widths_table("2020-09-19, day count 22177", WIDTHS_22177, str.encode), b""))
     rc, out, err = r.run(["--all-widths", "--hex", "--days", "22177.5", "nan"])
     nan_table = widths_table("day count nan", [" ".join(["2A"] * w) for w in range(1, 25)],
                              str.encode)
@@ -332,6 +335,11 @@ def check_hebrew(r, _):
     # The module's own Windows-1255 bytes read back too.
     rc, out, err = r.run(["--hebrew", "--hex", "-"], stdin=field_bytes(F_2024_03_26) + b"\n")
     r.expect("Windows-1255 in", (rc, out, err), (0, wanted.split(b"\n")[1] + b"\n", b""))
+    # A table's heading names the date in ASCII, whatever the input's letters.
+    rc, out, err = r.run(["-H", "--hex", "--all-widths", "5784-14-16"])
+    r.expect("Hebrew table heading", (rc, out.split(b"\n")[0], out.split(b"\n")[24], err),
+             (0, b"16 Adar II 5784, 2024-03-26, day count 23461", b"24 |" + F_2024_03_26.encode() + b"|",
+              b""))
     # A year without its thousands letter, in another millennium.
     rc, out, err = r.run(["-H", "--millennium", "7", "1 \u05ea\u05e9\u05e8\u05d9 \u05ea'"])
     r.expect("--millennium 7", (rc, out.split(b" ")[:2], err), (0, [b"2639-09-21", b"248263"], b""))
@@ -340,6 +348,10 @@ def check_hebrew(r, _):
 def check_month_views(r, _):
     for args, text in MONTH_VIEWS:
         r.expect(f"{args}", r.run(args), (0, text.encode(), b""))
+    # From the year 23000 the format writes no year: the heading has months only.
+    rc, out, err = r.run(["--month", "19999-12"])
+    r.expect("month view without a year", (rc, out.split(b"\n")[1].strip(), err),
+             (0, "\u05d0\u05dc\u05d5\u05dc - \u05ea\u05e9\u05e8\u05d9".encode(), b""))
     rc, out, err = r.run(["--encoding", "windows-1255"] + MONTH_VIEWS[0][0])
     r.expect("month view in Windows-1255", (rc, out, err),
              (0, MONTH_VIEWS[0][1].encode("cp1255"), b""))
