@@ -199,9 +199,6 @@ bool parse_value(int code, std::string_view value, options& o) {
       o.month = std::string(value);
       o.month_view = true;
       return true;
-    case code_module:
-      o.module_path = std::string(value);
-      return true;
     default:
       return usage_error("unknown option code " + std::to_string(code));
   }
@@ -265,6 +262,16 @@ bool parse_arguments(int argc, char** argv, options& o) {
         return usage_error(code == ':' ? "option " + name + " needs a value"
                                        : "unknown option " + name);
       }
+      case code_module:
+        o.module_path = optarg;
+        for (int i = 1; i < argc; ++i) {
+          const std::size_t offset = static_cast<std::size_t>(optarg - args[i]);
+          if (optarg >= args[i] && offset <= arguments[i].size()) {
+            o.module_argument = i;
+            o.module_offset = offset;
+          }
+        }
+        break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;
         break;

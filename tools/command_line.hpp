@@ -30,6 +30,10 @@ struct options {
   std::string month;  // --month, empty without it
   bool month_view = false;
   std::string module_path;
+  // Where the --module value is: argument number and offset in it (after
+  // "--module="), so the caller can take it in the system's own encoding.
+  int module_argument = 0;
+  std::size_t module_offset = 0;
   bool help = false;
   bool info = false;
   bool version = false;

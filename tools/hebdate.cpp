@@ -326,9 +326,13 @@ bool check_width(const options& o, const host::loaded_module& module) {
                      "; the module takes widths 1 to " + std::to_string(module.format().max_width));
 }
 
-int run(int argc, char** argv) {
+// `file_argv`: the arguments as the system gives file names (on Windows the
+// ANSI code page, which the standard library's paths read), where `argv` is
+// UTF-8.
+int run(int argc, char** argv, char** file_argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
+  if (o.module_argument > 0) o.module_path = file_argv[o.module_argument] + o.module_offset;
   if (o.help) {
     std::fputs(usage_text, stdout);
     return finish_output(exit_done, 0);
@@ -392,6 +396,7 @@ int run(int argc, char** argv) {
 }  // namespace qorvelin::tools
 
 int main(int argc, char** argv) {
+  char** const file_argv = argv;
 #if defined(_WIN32)
   // Fields are bytes: no line-end translation either way.
   _setmode(_fileno(stdout), _O_BINARY);
@@ -416,5 +421,5 @@ int main(int argc, char** argv) {
     argv = pointers.data();
   }
 #endif
-  return qorvelin::tools::run(argc, argv);
+  return qorvelin::tools::run(argc, argv, file_argv);
 }

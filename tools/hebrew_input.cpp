@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -293,19 +294,6 @@ std::int32_t look_up(const name_entry (&table)[count], std::string_view word) {
     if (entry.name == word) return entry.code;
   }
   return 0;
-}
-
-bool all_digits(std::string_view word) {
-  for (const char c : word) {
-    if (c < '0' || c > '9') return false;
-  }
-  return !word.empty() && word.size() <= 9;
-}
-
-std::int32_t digits_value(std::string_view word) {
-  std::int32_t value = 0;
-  for (const char c : word) value = value * 10 + (c - '0');
-  return value;
 }
 
 // A Hebrew numeral: letters in falling order of value with a geresh or

@@ -24,19 +24,6 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool all_digits(std::string_view text) {
-  for (const char c : text) {
-    if (!is_digit(c)) return false;
-  }
-  return !text.empty();
-}
-
-std::int32_t digits_value(std::string_view text) {
-  std::int32_t value = 0;
-  for (const char c : text) value = value * 10 + (c - '0');
-  return value;
-}
-
 // The magnitude of 1 to 15 digits after an optional minus sign, or
 // not_whole.
 constexpr std::int64_t not_whole = -1;
@@ -53,6 +40,19 @@ std::int64_t whole_number(std::string_view text) {
 }
 
 }  // namespace
+
+bool all_digits(std::string_view text) {
+  for (const char c : text) {
+    if (!is_digit(c)) return false;
+  }
+  return !text.empty() && text.size() <= 9;
+}
+
+std::int32_t digits_value(std::string_view text) {
+  std::int32_t value = 0;
+  for (const char c : text) value = value * 10 + (c - '0');
+  return value;
+}
 
 std::int64_t host_day_count(chrono::year_month_day date) {
   return (chrono::sys_days(date) - host_epoch).count();

@@ -37,6 +37,10 @@ std::int64_t local_today();
 // "today", "yesterday" or "tomorrow": true with the host day count.
 bool parse_relative_day(std::string_view text, std::int64_t& count);
 
+// One to nine ASCII digits, and their value.
+bool all_digits(std::string_view text);
+std::int32_t digits_value(std::string_view text);
+
 // Blanks and tabs off both ends, as for every input.
 std::string_view trimmed(std::string_view text);
 
