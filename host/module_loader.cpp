@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -14,13 +15,23 @@ namespace qorvelin::host {
 namespace {
 
 #if defined(_WIN32)
-// The system's text for `code`; its insert %1, where it has one, is `file`
-// (inserts are left unexpanded on formatting, as the argument list is unknown).
+std::string utf8_from_wide(std::wstring_view text) {
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+// The system's text for `code`, in UTF-8; its insert %1, where it has one, is
+// `file` (inserts are left unexpanded on formatting, as the argument list is
+// unknown).
 std::string system_message(DWORD code, const std::string& file = "the file") {
-  char text[512] = {};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, code, 0, text, sizeof text, nullptr);
-  std::string message(text, length);
+  wchar_t text[512] = {};
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                     text, sizeof text / sizeof text[0], nullptr);
+  std::string message = utf8_from_wide(std::wstring_view(text, length));
   for (std::size_t at = message.find("%1"); at != std::string::npos;
        at = message.find("%1", at + file.size())) {
     message.replace(at, 2, file);
@@ -35,11 +46,13 @@ std::string system_message(DWORD code, const std::string& file = "the file") {
 
 // Only the named file; its own imports (the module has none) from its folder
 // and the system folder, never from the current directory or PATH.
-void* open_library(const std::string& path, std::string& error) {
-  HMODULE handle = LoadLibraryExW(std::filesystem::path(path).wstring().c_str(), nullptr,
+void* open_library(const std::filesystem::path& path, std::string& error) {
+  HMODULE handle = LoadLibraryExW(path.c_str(), nullptr,
                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (handle == nullptr)
-    error = "cannot load " + path + ": " + system_message(GetLastError(), path);
+  if (handle == nullptr) {
+    const std::string shown = display_path(path);
+    error = "cannot load " + shown + ": " + system_message(GetLastError(), shown);
+  }
   return reinterpret_cast<void*>(handle);
 }
 void* find_symbol(void* handle, const char* name) {
@@ -49,9 +62,9 @@ void close_library(void* handle) {
   FreeLibrary(static_cast<HMODULE>(handle));
 }
 #else
-void* open_library(const std::string& path, std::string& error) {
+void* open_library(const std::filesystem::path& path, std::string& error) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) error = "cannot load " + path + ": " + dlerror();
+  if (handle == nullptr) error = "cannot load " + path.native() + ": " + dlerror();
   return handle;
 }
 void* find_symbol(void* handle, const char* name) {
@@ -94,24 +107,32 @@ std::filesystem::path executable_path(std::string& error) {
   }
 #endif
   if (!self.is_absolute()) {
-    error = "not an absolute path: " + self.string();
+    error = "not an absolute path: " + display_path(self);
     return {};
   }
   return self;
 }
 
-std::string default_module_path() {
+std::filesystem::path default_module_path() {
   std::string ignored;
-  return (executable_path(ignored).parent_path() / module_file_name()).string();
+  return executable_path(ignored).parent_path() / module_file_name();
 }
 
-std::unique_ptr<loaded_module> loaded_module::open(const std::string& path,
+std::string display_path(const std::filesystem::path& path) {
+#if defined(_WIN32)
+  return utf8_from_wide(path.native());
+#else
+  return path.native();
+#endif
+}
+
+std::unique_ptr<loaded_module> loaded_module::open(const std::filesystem::path& path,
                                                    const void* host_context, std::string& error) {
   std::unique_ptr<loaded_module> module(new loaded_module);
   module->handle_ = open_library(path, error);
   if (module->handle_ == nullptr) return nullptr;
   const auto fail = [&](const std::string& why) {
-    error = path + ": " + why;
+    error = display_path(path) + ": " + why;
     return nullptr;
   };
   module->mcn_main_ = reinterpret_cast<mcn_main_routine>(find_symbol(module->handle_, "mcn_main"));

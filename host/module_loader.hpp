@@ -20,8 +20,8 @@ class loaded_module {
   // Loads exactly the file at `path`, which should be absolute: a bare name
   // would be looked up on the system loader's search path.
   // Null with `error` saying what failed: opening, an export, or a step of the walk.
-  static std::unique_ptr<loaded_module> open(const std::string& path, const void* host_context,
-                                             std::string& error);
+  static std::unique_ptr<loaded_module> open(const std::filesystem::path& path,
+                                             const void* host_context, std::string& error);
   ~loaded_module();
   loaded_module(const loaded_module&) = delete;
   loaded_module& operator=(const loaded_module&) = delete;
@@ -53,6 +53,9 @@ const char* module_file_name();
 // `error` saying why when the system cannot tell.
 std::filesystem::path executable_path(std::string& error);
 // The module beside the running executable.
-std::string default_module_path();
+std::filesystem::path default_module_path();
+// `path` in UTF-8, for messages: on Windows from its wide form, which the
+// narrow string() would pass through the ANSI code page.
+std::string display_path(const std::filesystem::path& path);
 
 }  // namespace qorvelin::host

@@ -264,13 +264,6 @@ bool parse_arguments(int argc, char** argv, options& o) {
       }
       case code_module:
         o.module_path = optarg;
-        for (int i = 1; i < argc; ++i) {
-          const std::size_t offset = static_cast<std::size_t>(optarg - args[i]);
-          if (optarg >= args[i] && offset <= arguments[i].size()) {
-            o.module_argument = i;
-            o.module_offset = offset;
-          }
-        }
         break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;

@@ -29,11 +29,7 @@ struct options {
   std::int32_t millennium = default_millennium;
   std::string month;  // --month, empty without it
   bool month_view = false;
-  std::string module_path;
-  // Where the --module value is: argument number and offset in it (after
-  // "--module="), so the caller can take it in the system's own encoding.
-  int module_argument = 0;
-  std::size_t module_offset = 0;
+  std::string module_path;  // UTF-8, as every argument
   bool help = false;
   bool info = false;
   bool version = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -326,13 +327,10 @@ bool check_width(const options& o, const host::loaded_module& module) {
                      "; the module takes widths 1 to " + std::to_string(module.format().max_width));
 }
 
-// `file_argv`: the arguments as the system gives file names (on Windows the
-// ANSI code page, which the standard library's paths read), where `argv` is
-// UTF-8.
-int run(int argc, char** argv, char** file_argv) {
+// `argv` in UTF-8 on every system.
+int run(int argc, char** argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
-  if (o.module_argument > 0) o.module_path = file_argv[o.module_argument] + o.module_offset;
   if (o.help) {
     std::fputs(usage_text, stdout);
     return finish_output(exit_done, 0);
@@ -342,7 +340,7 @@ int run(int argc, char** argv, char** file_argv) {
   // The reference host's books (a lock and a set per request) are for tests.
   host::reference_host host;
   host.pool().keep_books(false);
-  std::string path;
+  std::filesystem::path path;
   std::string error;
   if (!locate_module(o.module_path, path, error)) {
     report(error);
@@ -396,7 +394,6 @@ int run(int argc, char** argv, char** file_argv) {
 }  // namespace qorvelin::tools
 
 int main(int argc, char** argv) {
-  char** const file_argv = argv;
 #if defined(_WIN32)
   // Fields are bytes: no line-end translation either way.
   _setmode(_fileno(stdout), _O_BINARY);
@@ -421,5 +418,5 @@ int main(int argc, char** argv) {
     argv = pointers.data();
   }
 #endif
-  return qorvelin::tools::run(argc, argv, file_argv);
+  return qorvelin::tools::run(argc, argv);
 }

@@ -11,16 +11,20 @@
 
 namespace qorvelin::tools {
 
-bool locate_module(const std::string& requested, std::string& path, std::string& error) {
+bool locate_module(const std::string& requested, std::filesystem::path& path,
+                   std::string& error) {
   namespace fs = std::filesystem;
   std::error_code failure;
   if (!requested.empty()) {
-    const fs::path absolute = fs::absolute(requested, failure);
+    // From UTF-8, not through the narrow code page that a std::string path
+    // means on Windows.
+    const fs::path absolute =
+        fs::absolute(fs::path(std::u8string(requested.begin(), requested.end())), failure);
     if (failure) {
       error = "--module " + requested + ": " + failure.message();
       return false;
     }
-    path = fs::path(absolute).make_preferred().string();
+    path = fs::path(absolute).make_preferred();
     return true;
   }
 
@@ -39,11 +43,11 @@ bool locate_module(const std::string& requested, std::string& path, std::string&
           .lexically_normal();
   for (const fs::path& candidate : {beside, installed}) {
     if (fs::exists(candidate, failure)) {
-      path = candidate.string();
+      path = candidate;
       return true;
     }
   }
-  error = "no module " + beside.string() + " or " + installed.string() +
+  error = "no module " + host::display_path(beside) + " or " + host::display_path(installed) +
           " (--module PATH names another)";
   return false;
 }

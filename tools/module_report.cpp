@@ -67,8 +67,9 @@ std::string describe_status(std::uint32_t status) {
   return std::string(code) + ": " + status_meaning(status);
 }
 
-void print_module_info(std::FILE* out, const host::loaded_module& module, const std::string& path) {
-  std::fprintf(out, "module file         %s\n", path.c_str());
+void print_module_info(std::FILE* out, const host::loaded_module& module,
+                       const std::filesystem::path& path) {
+  std::fprintf(out, "module file         %s\n", host::display_path(path).c_str());
 
   const module::format_info& format = module.format();
   std::fprintf(out, "format name record (descriptor query 1)\n");
@@ -129,7 +130,7 @@ void print_module_info(std::FILE* out, const host::loaded_module& module, const 
 }
 
 void print_module_version(std::FILE* out, const host::loaded_module& module,
-                          const std::string& path) {
+                          const std::filesystem::path& path) {
   const module::image_information& image = module.image();
   const std::string_view name = field_text(module.descriptor().name);
   const std::string_view release = field_text(image.short_release);
@@ -138,7 +139,7 @@ void print_module_version(std::FILE* out, const host::loaded_module& module,
   std::fprintf(out, "module %.*s %.*s (%.*s, built %.*s) from %s\n", static_cast<int>(name.size()),
                name.data(), static_cast<int>(release.size()), release.data(),
                static_cast<int>(long_release.size()), long_release.data(),
-               static_cast<int>(built.size()), built.data(), path.c_str());
+               static_cast<int>(built.size()), built.data(), host::display_path(path).c_str());
 }
 
 }  // namespace qorvelin::tools

@@ -3,6 +3,7 @@
 // meanings of the format routine's status codes.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "host/module_loader.hpp"
@@ -17,10 +18,11 @@ std::string describe_status(std::uint32_t status);
 
 // The format's name record, the module descriptor, the image information and
 // the version record that tkvercn1 copies out.
-void print_module_info(std::FILE* out, const host::loaded_module& module, const std::string& path);
+void print_module_info(std::FILE* out, const host::loaded_module& module,
+                       const std::filesystem::path& path);
 
 // One line: the module's name and releases, and where it was loaded from.
 void print_module_version(std::FILE* out, const host::loaded_module& module,
-                          const std::string& path);
+                          const std::filesystem::path& path);
 
 }  // namespace qorvelin::tools

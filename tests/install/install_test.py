@@ -240,6 +240,29 @@ def check_bare_module_name(c):
               "%1" in text), (3, b"", True, False))
 
 
+def check_non_ascii_folder(c):
+    # The program and its module in a folder whose name no single-byte code
+    # page holds: found beside the program and by a bare --module name, and
+    # shown in UTF-8.
+    folder = c.folder("\u00fc \u05e9\u05dc\u05d5\u05dd")
+    program = shutil.copy(c.args.program, folder)
+    module = shutil.copy(c.args.module, folder)
+    shown = shown_path(c, module)
+    c.expect_module_found("module beside the program in a non-ASCII folder", program, shown,
+                          cwd=folder)
+    name = os.path.basename(module)
+    c.expect(f"--module {name} in a non-ASCII folder",
+             c.hebdate(program, ["--module", name, "--encoding", "windows-1255", DATES[0]],
+                       cwd=folder), (0, bytes.fromhex(F_2020_09_19) + b"\n", b""))
+    rc, out, err = c.hebdate(program, ["--module", name, "--info"], cwd=folder)
+    c.expect(f"--module {name} --info in a non-ASCII folder", (rc, out.split(b"\n")[0], err),
+             (0, ("module file         " + shown).encode(), b""))
+    rc, out, err = c.hebdate(program, ["--module", "absent-" + name, DATES[0]], cwd=folder)
+    c.expect("a missing module named in UTF-8",
+             (rc, out, err.startswith(("hebdate: cannot load " + shown_path(
+                 c, os.path.join(folder, "absent-" + name))).encode())), (3, b"", True))
+
+
 def check_man_page(c):
     page = os.path.join(c.args.build, "hebdate.1")
     rc, out, err = c.run(["groff", "-man", "-ww", "-z", page])
@@ -293,6 +316,7 @@ CHECKS = {
     "zip": check_zip,
     "planted_module": check_planted_module,
     "bare_module_name": check_bare_module_name,
+    "non_ascii_folder": check_non_ascii_folder,
     "man_page": check_man_page,
     "completion": check_completion,
 }
