@@ -11,8 +11,7 @@
 
 namespace qorvelin::tools {
 
-bool locate_module(const std::string& requested, std::filesystem::path& path,
-                   std::string& error) {
+bool locate_module(const std::string& requested, std::filesystem::path& path, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code failure;
   if (!requested.empty()) {

@@ -11,7 +11,6 @@ namespace qorvelin::tools {
 // module beside this program, else the one in the installed module folder.
 // False with `error` for a person when there is none, or when this program
 // cannot find its own path.
-bool locate_module(const std::string& requested, std::filesystem::path& path,
-                   std::string& error);
+bool locate_module(const std::string& requested, std::filesystem::path& path, std::string& error);
 
 }  // namespace qorvelin::tools
