@@ -65,7 +65,7 @@ void close_library(void* handle) {
 #else
 void* open_library(const std::filesystem::path& path, std::string& error) {
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) error = "cannot load " + path.native() + ": " + dlerror();
+  if (handle == nullptr) error = "cannot load " + display_path(path) + ": " + dlerror();
   return handle;
 }
 void* find_symbol(void* handle, const char* name) {

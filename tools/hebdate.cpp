@@ -327,7 +327,7 @@ bool check_width(const options& o, const host::loaded_module& module) {
                      "; the module takes widths 1 to " + std::to_string(module.format().max_width));
 }
 
-// `argv` in UTF-8 on every system.
+// `argv`: on Windows in UTF-8 from the wide command line, elsewhere as given.
 int run(int argc, char** argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
