@@ -170,7 +170,7 @@ TEST(JustifyField, LongField) {
 }
 
 TEST(JustifyField, ZeroWidthAndMissingOuts) {
-  std::uint8_t buffer[4] = {'a', 'b', ' ', ' '};
+  std::uint8_t buffer[buffer_size] = {'a', 'b', ' ', ' '};
   std::int32_t length = -99;
   std::int32_t start = -99;
   justify_field(buffer, 0, 'r', &length, &start);
