@@ -61,6 +61,43 @@ constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std:
 }
 }  // namespace detail
 
+namespace detail {
+// compose_hebdate_field for one layout.
+template <std::int32_t layout>
+constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output, std::int32_t width,
+                              numeral_scratch& scratch) {
+  constexpr std::uint8_t separator = layout == 0 ? slash_byte : blank_byte;
+  const packed_text year = put_year_numeral(date.year, scratch);  // L: 0 or [3, 8]
+  const std::int32_t tail_length = date.year % 10 == 0 ? 1 : 3;   // n
+  const packed_text day = with_separator(put_day_numeral(date.day, scratch), separator);
+  packed_text weekday{0, 0};
+  if constexpr (layout == 2) weekday = with_separator(weekday_name_text(date.weekday), blank_byte);
+  const packed_text month = with_separator(
+      layout == 0 ? month_numeral_text(date.month) : month_name_text(date.month), separator);
+  const std::int32_t day_end = weekday.length + day.length;
+  const std::int32_t prefix = day_end + month.length;  // p: [6, 17]
+
+  // The text's length, and with it the number of leading blanks.
+  packed_text year_piece{0, 0};
+  std::int32_t text = width;  // a prefix cut to the field
+  if (prefix <= width) {
+    year_piece = year_form(year, tail_length, width - prefix, layout == 2);
+    text = prefix + year_piece.length;
+    if (separator == blank_byte && year_piece.length == 0) --text;
+  } else if (separator == blank_byte && (width == day_end || width == weekday.length)) {
+    --text;  // cut just after a blank: only layouts 1 and 2 at widths they are never given
+  }
+  const std::int32_t lead = width - text;  // [0, width - 1]
+
+  fill_blanks(output, lead);
+  std::int32_t at = lead;
+  if constexpr (layout == 2) at = put_piece(output, width, at, weekday);
+  at = put_piece(output, width, at, day);
+  at = put_piece(output, width, at, month);
+  put_piece(output, width, at, year_piece);
+}
+}  // namespace detail
+
 // Writes exactly `width` (>= 1) bytes of the right-justified field for `date`
 // in `layout` (0: day/month numeral/year; 1: day, month name, year; 2:
 // weekday, day, month name, year) from output[0] on, and nothing past them:
@@ -75,35 +112,17 @@ constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std:
 constexpr void compose_hebdate_field(const hebrew_date& date, std::uint8_t* output,
                                      std::int32_t width, std::int32_t layout,
                                      numeral_scratch& scratch) {
-  const packed_text year = put_year_numeral(date.year, scratch);  // L: 0 or [3, 8]
-  const std::int32_t tail_length = date.year % 10 == 0 ? 1 : 3;   // n
-  const packed_text day = put_day_numeral(date.day, scratch);     // [2, 3]
-
-  const std::uint8_t separator = layout == 0 ? slash_byte : blank_byte;
-  const packed_text weekday = layout == 2
-                                  ? detail::with_separator(weekday_name_text(date.weekday), blank_byte)
-                                  : packed_text{0, 0};
-  const packed_text day_piece = detail::with_separator(day, separator);
-  const packed_text month = detail::with_separator(
-      layout == 0 ? month_numeral_text(date.month) : month_name_text(date.month), separator);
-  const std::int32_t day_end = weekday.length + day_piece.length;
-  const std::int32_t prefix = day_end + month.length;  // p: [6, 17]
-
-  const packed_text year_piece =
-      detail::year_form(year, tail_length, width - prefix, layout == 2);
-  std::int32_t text = prefix + year_piece.length;  // [6, 25]
-  if (text > width) text = width;                  // a cut prefix
-  if (separator == blank_byte &&
-      (text == prefix || text == day_end || (layout == 2 && text == weekday.length)))
-    --text;
-
-  const std::int32_t lead = width - text;  // [0, width - 1]
-  detail::fill_blanks(output, lead);
-  std::int32_t at = lead;
-  if (layout == 2) at = detail::put_piece(output, width, at, weekday);
-  at = detail::put_piece(output, width, at, day_piece);
-  at = detail::put_piece(output, width, at, month);
-  detail::put_piece(output, width, at, year_piece);
+  switch (layout) {
+    case 0:
+      detail::compose_layout<0>(date, output, width, scratch);
+      break;
+    case 1:
+      detail::compose_layout<1>(date, output, width, scratch);
+      break;
+    default:
+      detail::compose_layout<2>(date, output, width, scratch);
+      break;
+  }
 }
 
 }  // namespace QORVELIN_VARIANT
