@@ -13,8 +13,8 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -161,22 +161,21 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   }
 
   void print_ratios() const {
-    std::printf("\n%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "days", "width", "module",
-                "floor", "module-", "module/", "ICU4C", "ICU4C/", "avx/");
-    std::printf("%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "", "", "ns", "ns", "floor ns",
-                "floor", "ns", "module", "generic");
+    std::printf("\n%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "days", "width", "module", "floor",
+                "module-", "module/", "ICU4C", "ICU4C/", "avx/");
+    std::printf("%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "", "", "ns", "ns", "floor ns", "floor",
+                "ns", "module", "generic");
     for (const std::int64_t set : {whole_range, years_1900_to_2100}) {
       const double icu = find("icu_hebrew_text/days:" + std::to_string(set));
       for (const int width : {8, 14, 24}) {
-        const std::string args =
-            "/width:" + std::to_string(width) + "/days:" + std::to_string(set);
+        const std::string args = "/width:" + std::to_string(width) + "/days:" + std::to_string(set);
         const double module = find("format_routine_table" + args);
         const double floor = find("protocol_floor" + args);
         const double generic = find("format_generic_variant" + args);
         const double avx = find("format_avx_variant" + args);
-        std::printf("%-12s %5d %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f %9.2f\n",
-                    day_set_names[set], width, module, floor, module - floor, module / floor,
-                    icu, icu / module, avx / generic);
+        std::printf("%-12s %5d %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f %9.2f\n", day_set_names[set],
+                    width, module, floor, module - floor, module / floor, icu, icu / module,
+                    avx / generic);
       }
     }
   }

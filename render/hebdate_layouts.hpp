@@ -55,8 +55,7 @@ constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std:
   if (year.length == 0) return {0, 0};
   if (full_allowed && room >= year.length) return year;
   if (room >= year.length - 2) return {year.bytes >> 16, year.length - 2};
-  if (room >= tail_length)
-    return {year.bytes >> (8 * (year.length - tail_length)), tail_length};
+  if (room >= tail_length) return {year.bytes >> (8 * (year.length - tail_length)), tail_length};
   return {0, 0};
 }
 }  // namespace detail
