@@ -88,7 +88,9 @@ constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output, std
   }
   const std::int32_t lead = width - text;  // [0, width - 1]
 
-  fill_blanks(output, lead);
+  // Blanks over the whole field first: a store count set by the width alone,
+  // where one set by the text's length would be mispredicted.
+  fill_blanks(output, width);
   std::int32_t at = lead;
   if constexpr (layout == 2) at = put_piece(output, width, at, weekday);
   at = put_piece(output, width, at, day);
