@@ -12,4 +12,16 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 export WINEPREFIX
 wine=$(command -v wine64 || command -v wine)
+# Tests run in parallel: the first ones on a new prefix would each try to make
+# it and fail, so one of them makes it under a lock while the others wait.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$wine" wineboot --init > /dev/null 2>&1 || true
+      wineserver -w
+    fi
+  ) 9> "$WINEPREFIX.lock"
+fi
 exec "$wine" "$@"

@@ -14,11 +14,17 @@ namespace qorvelin::host {
 namespace {
 
 #if defined(_WIN32)
-std::string system_message(DWORD code) {
+// The system's text for `code`; its insert %1, where it has one, is `file`
+// (inserts are left unexpanded on formatting, as the argument list is unknown).
+std::string system_message(DWORD code, const std::string& file = "the file") {
   char text[512] = {};
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                       nullptr, code, 0, text, sizeof text, nullptr);
   std::string message(text, length);
+  for (std::size_t at = message.find("%1"); at != std::string::npos;
+       at = message.find("%1", at + file.size())) {
+    message.replace(at, 2, file);
+  }
   while (!message.empty() &&
          (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
     message.pop_back();
@@ -27,9 +33,13 @@ std::string system_message(DWORD code) {
                          : message + " (error " + std::to_string(code) + ")";
 }
 
+// Only the named file; its own imports (the module has none) from its folder
+// and the system folder, never from the current directory or PATH.
 void* open_library(const std::string& path, std::string& error) {
-  HMODULE handle = LoadLibraryW(std::filesystem::path(path).wstring().c_str());
-  if (handle == nullptr) error = "cannot load " + path + ": " + system_message(GetLastError());
+  HMODULE handle = LoadLibraryExW(std::filesystem::path(path).wstring().c_str(), nullptr,
+                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (handle == nullptr)
+    error = "cannot load " + path + ": " + system_message(GetLastError(), path);
   return reinterpret_cast<void*>(handle);
 }
 void* find_symbol(void* handle, const char* name) {
@@ -64,18 +74,35 @@ const char* module_file_name() {
 #endif
 }
 
-std::string default_module_path() {
+std::filesystem::path executable_path(std::string& error) {
 #if defined(_WIN32)
   std::wstring buffer(32768, L'\0');
   const DWORD length =
       GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  if (length == 0 || length >= buffer.size()) {
+    error = system_message(GetLastError());
+    return {};
+  }
   buffer.resize(length);
-  const std::filesystem::path self(buffer);
+  std::filesystem::path self(buffer);
 #else
-  std::error_code ignored;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  std::error_code failure;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
+  if (failure) {
+    error = "/proc/self/exe: " + failure.message();
+    return {};
+  }
 #endif
-  return (self.parent_path() / module_file_name()).string();
+  if (!self.is_absolute()) {
+    error = "not an absolute path: " + self.string();
+    return {};
+  }
+  return self;
+}
+
+std::string default_module_path() {
+  std::string ignored;
+  return (executable_path(ignored).parent_path() / module_file_name()).string();
 }
 
 std::unique_ptr<loaded_module> loaded_module::open(const std::string& path,

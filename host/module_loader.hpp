@@ -3,6 +3,7 @@
 // a host does: mcn_main -> image information -> module descriptor ->
 // descriptor query -> the format's name record and routine table.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ using tkvercn1_routine = std::uint64_t (*)(void* buffer);
 
 class loaded_module {
  public:
+  // Loads exactly the file at `path`, which should be absolute: a bare name
+  // would be looked up on the system loader's search path.
   // Null with `error` saying what failed: opening, an export, or a step of the walk.
   static std::unique_ptr<loaded_module> open(const std::string& path, const void* host_context,
                                              std::string& error);
@@ -46,6 +49,9 @@ class loaded_module {
 
 // The module's file name on this platform: qorvelin.so or qorvelin.dll.
 const char* module_file_name();
+// The running executable's absolute path, resolved by the system; empty with
+// `error` saying why when the system cannot tell.
+std::filesystem::path executable_path(std::string& error);
 // The module beside the running executable.
 std::string default_module_path();
 

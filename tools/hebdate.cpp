@@ -23,6 +23,7 @@
 #include "tools/field_writer.hpp"
 #include "tools/inputs.hpp"
 #include "tools/line_reader.hpp"
+#include "tools/module_location.hpp"
 #include "tools/module_report.hpp"
 
 #ifndef QORVELIN_TOOL_VERSION
@@ -43,7 +44,7 @@ constexpr std::int32_t default_width = 24;
 constexpr std::int32_t largest_unvalidated_width = 4096;
 
 constexpr char usage_text[] =
-    "usage: hebdate [options] [input...]\n"
+    "Usage: hebdate [options] [input...]\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line, by\n"
     "loading the HEBDATE format module and asking it for each input as a host does.\n"
     "\n"
@@ -61,7 +62,8 @@ constexpr char usage_text[] =
     "      --days          read the inputs as host day counts\n"
     "      --encoding E    utf-8 (default) or windows-1255 (the module's bytes unchanged)\n"
     "      --hex           the module's bytes in hexadecimal\n"
-    "      --module PATH   the module to load (default: the one beside this program)\n"
+    "      --module PATH   the module to load (default: the one beside this program,\n"
+    "                      else ../lib/qorvelin/ from this program's folder)\n"
     "      --info          what a host learns from the module\n"
     "      --version       this program's and the module's versions\n"
     "  -h, --help          this text\n"
@@ -351,15 +353,16 @@ int run(int argc, char** argv) {
   // The reference host's books (a lock and a set per request) are for tests.
   host::reference_host host;
   host.pool().keep_books(false);
-  const bool default_path = o.module_path.empty();
-  const std::string path = default_path ? host::default_module_path() : o.module_path;
+  std::string path;
   std::string error;
+  if (!locate_module(o.module_path, path, error)) {
+    report(error);
+    return exit_module;
+  }
   const std::unique_ptr<host::loaded_module> module =
       host::loaded_module::open(path, host.context(), error);
   if (module == nullptr) {
-    report(error + (default_path ? " (the module is looked for beside this program; "
-                                   "--module PATH names another)"
-                                 : ""));
+    report(error);
     return exit_module;
   }
   if (o.version) {

@@ -218,7 +218,7 @@ def check_info(r, args):
     r.expect("--version", (rc, out.split(b"\n")[0], out.split(b"\n")[1][:20]),
              (0, b"hebdate " + args.version.encode(), b"module qorvelin 1.00"))
     rc, out, err = r.run(["--help"])
-    r.expect("--help", (rc, out.startswith(b"usage: hebdate"), err), (0, True, b""))
+    r.expect("--help", (rc, out.startswith(b"Usage: hebdate"), err), (0, True, b""))
 
 
 CHECKS = {

@@ -1,0 +1,85 @@
+# What `cmake --install` puts where, the man page, and the two packages:
+# qorvelin_<version>_amd64.deb (`cpack --preset linux`) and
+# qorvelin-<version>-win64.zip (`cpack --preset windows`). Tests and
+# benchmarks have no install rules.
+include(GNUInstallDirs)
+option(QORVELIN_MAN_PAGE "Generate the hebdate(1) man page with help2man (Linux)" ON)
+
+if(WIN32)
+  # The DLL and the program side by side: hebdate.exe finds the module beside itself.
+  install(TARGETS qorvelin LIBRARY DESTINATION .)
+  install(TARGETS hebdate RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION .)
+else()
+  # A private module folder: the module is loaded by path, nobody links to it.
+  set(QORVELIN_INSTALL_MODULEDIR lib/qorvelin)
+  install(TARGETS hebdate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS qorvelin LIBRARY DESTINATION ${QORVELIN_INSTALL_MODULEDIR})
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES tools/hebdate.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME hebdate)
+  # hebdate looks for the installed module from its own folder, so the two
+  # install folders are named once, here.
+  cmake_path(RELATIVE_PATH QORVELIN_INSTALL_MODULEDIR BASE_DIRECTORY ${CMAKE_INSTALL_BINDIR}
+             OUTPUT_VARIABLE module_dir_from_program)
+  target_compile_definitions(hebdate PRIVATE
+                             QORVELIN_MODULE_DIR_FROM_PROGRAM="${module_dir_from_program}")
+
+  if(QORVELIN_MAN_PAGE)
+    # hebdate(1) from the built program's --help, with
+    # tools/hebdate.h2m for what --help does not say.
+    find_program(QORVELIN_HELP2MAN help2man REQUIRED)
+    set(man_page ${PROJECT_BINARY_DIR}/hebdate.1)
+    set(h2m ${PROJECT_SOURCE_DIR}/tools/hebdate.h2m)
+    add_custom_command(
+      OUTPUT ${man_page} ${man_page}.gz
+      # The version is the program's own; --version would add the module's
+      # line, with the build folder in it.
+      COMMAND ${QORVELIN_HELP2MAN} --no-info --section 1 --version-string=${PROJECT_VERSION}
+              --name "write dates of the Hebrew calendar in Hebrew letters"
+              --include ${h2m} --output ${man_page} $<TARGET_FILE:hebdate>
+      COMMAND gzip -9 -n -f -k ${man_page}
+      DEPENDS hebdate qorvelin ${h2m}
+      COMMENT "Generating the hebdate(1) man page"
+      VERBATIM)
+    add_custom_target(hebdate_man_page ALL DEPENDS ${man_page} ${man_page}.gz)
+    install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()
+
+# The packaged program, like the module, is the same bytes from any build
+# folder: no build paths in it, no link time stamp in the Windows image.
+foreach(target hebdate qorvelin_host)
+  target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                         -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+endforeach()
+# On Windows both images are linked stripped: strip would write a time stamp
+# into the image headers.
+if(WIN32)
+  target_link_options(hebdate PRIVATE -Wl,--no-insert-timestamp -s)
+endif()
+
+set(CPACK_PACKAGE_NAME qorvelin)
+set(CPACK_PACKAGE_VENDOR "The qorvelin developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "HEBDATE format module: dates of the Hebrew calendar in Hebrew letters")
+set(CPACK_VERBATIM_VARIABLES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The qorvelin developers")
+  # The summary above is the description's first line.
+  string(CONCAT CPACK_PACKAGE_DESCRIPTION
+         "The program hebdate writes dates of the fixed Hebrew calendar in Hebrew\n"
+         "letters (UTF-8 or Windows-1255), right-justified in a field 1 to 24 wide.\n"
+         "It loads the HEBDATE format module, /usr/lib/qorvelin/qorvelin.so, as a\n"
+         "host program does.")
+endif()
+include(CPack)

@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""What a user receives: the installed tree, the Debian package, the Windows
+zip, the man page and the bash completion, each checked from a temporary
+folder by running the hebdate it holds. Nothing is installed into the system.
+
+usage: install_test.py --build DIR --program PATH --module PATH --version V
+                       [--emulator PATH] [--cmake PATH] [--cpack PATH] CHECK...
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+# 2020-09-19 (1 Tishri 5781) and 2024-03-26 (16 Adar II 5784) at width 24, in
+# the module's Windows-1255 bytes.
+F_2020_09_19 = "20 20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0"
+F_2024_03_26 = "F9 EC E9 F9 E9 20 E8 22 E6 20 E0 E3 F8 2D E1 27 20 E4 27 FA F9 F4 22 E3"
+DATES = ["2020-09-19", "2024-03-26"]
+RAW_FIELDS = b"".join(bytes.fromhex(f) + b"\n" for f in (F_2020_09_19, F_2024_03_26))
+UTF8_FIELDS = b"".join(bytes.fromhex(f).decode("cp1255").encode() + b"\n"
+                       for f in (F_2020_09_19, F_2024_03_26))
+
+# The installed tree below the prefix; no tests, no benchmarks.
+LINUX_TREE = {
+    "bin/hebdate",
+    "lib/qorvelin/qorvelin.so",
+    "share/man/man1/hebdate.1.gz",
+    "share/doc/qorvelin/README.md",
+    "share/bash-completion/completions/hebdate",
+}
+WINDOWS_TREE = {"hebdate.exe", "qorvelin.dll", "README.md"}
+MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "INPUT FORMS", "ENCODINGS",
+                "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES"]
+
+
+class Checker:
+    def __init__(self, args):
+        self.args = args
+        self.failures = 0
+        self.temporary = tempfile.mkdtemp(prefix="qorvelin-install-")
+
+    def expect(self, what, got, wanted):
+        if got != wanted:
+            self.failures += 1
+            print(f"FAIL {what}\n  got    {got!r}\n  wanted {wanted!r}")
+
+    def folder(self, *parts):
+        path = os.path.join(self.temporary, *parts)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def run(self, command, cwd=None, env=None, check=False):
+        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=300)
+        if check and done.returncode != 0:
+            raise RuntimeError(f"{command} exited {done.returncode}:\n"
+                               f"{done.stdout.decode(errors='replace')}"
+                               f"{done.stderr.decode(errors='replace')}")
+        return done.returncode, done.stdout, done.stderr.replace(b"\r\n", b"\n")
+
+    def hebdate(self, program, arguments, cwd=None):
+        emulator = [self.args.emulator] if program.endswith(".exe") else []
+        return self.run(emulator + [program] + arguments, cwd=cwd)
+
+    def expect_module_found(self, what, program, module_path, cwd=None):
+        """The program writes the right bytes and --info names `module_path`."""
+        for form, wanted in ((["--encoding", "windows-1255"], RAW_FIELDS), ([], UTF8_FIELDS)):
+            self.expect(f"{what}: {form} fields",
+                        self.hebdate(program, form + DATES, cwd), (0, wanted, b""))
+        rc, out, err = self.hebdate(program, ["--info"], cwd)
+        self.expect(f"{what}: --info", (rc, first_line(out), err),
+                    (0, "module file         " + module_path, b""))
+
+
+def first_line(out):
+    return out.decode(errors="replace").split("\n")[0]
+
+
+def tree(root):
+    found = set()
+    for folder, _, files in os.walk(root):
+        for name in files:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def elf_sections(path):
+    out = subprocess.run(["readelf", "-S", "-W", path], capture_output=True).stdout
+    return set(re.findall(r"\]\s+(\.\S+)", out.decode()))
+
+
+def expect_stripped_elf(c, what, path):
+    sections = elf_sections(path)
+    c.expect(f"{what} is an ELF file with sections", ".text" in sections, True)
+    c.expect(f"{what} has no symbol table or debugging data",
+             sorted(s for s in sections if s == ".symtab" or s.startswith(".debug")), [])
+
+
+def check_installed_tree(c):
+    prefix = c.folder("prefix")
+    c.run([c.args.cmake, "--install", c.args.build, "--prefix", prefix], check=True)
+    c.expect("installed files", tree(prefix), LINUX_TREE)
+    program = os.path.join(prefix, "bin", "hebdate")
+    installed_module = os.path.join(prefix, "lib", "qorvelin", "qorvelin.so")
+    c.expect_module_found("installed hebdate", program, installed_module, cwd=c.folder("work"))
+    # Started through a link in another folder, it still finds the module
+    # from its own resolved path.
+    link = os.path.join(c.folder("links"), "hebdate")
+    os.symlink(program, link)
+    c.expect_module_found("hebdate through a link", link, installed_module)
+
+
+def check_deb(c):
+    out_dir = c.folder("deb")
+    c.run([c.args.cpack, "--config", os.path.join(c.args.build, "CPackConfig.cmake"),
+           "-G", "DEB", "-B", out_dir], check=True)
+    name = f"qorvelin_{c.args.version}_amd64.deb"
+    c.expect("package file", sorted(f for f in os.listdir(out_dir) if f.endswith(".deb")), [name])
+    package = os.path.join(out_dir, name)
+
+    _, listing, _ = c.run(["dpkg-deb", "-c", package], check=True)
+    entries = {}
+    for line in listing.decode().splitlines():
+        mode, owner, _, _, _, path = line.split(None, 5)
+        entries[path] = (mode, owner)
+    files = {p[len("./usr/"):]: m for p, m in entries.items() if not p.endswith("/")}
+    c.expect("package files", set(files), LINUX_TREE)
+    c.expect("package owners", {owner for _, owner in entries.values()}, {"root/root"})
+    c.expect("program mode", files.get("bin/hebdate"), ("-rwxr-xr-x", "root/root"))
+    c.expect("module mode", files.get("lib/qorvelin/qorvelin.so"), ("-rw-r--r--", "root/root"))
+
+    def field(name):
+        return c.run(["dpkg-deb", "-f", package, name], check=True)[1].decode().strip()
+    for name, wanted in (("Package", "qorvelin"), ("Version", c.args.version),
+                         ("Architecture", "amd64"), ("Section", "utils"),
+                         ("Maintainer", "The qorvelin developers"), ("Homepage", "")):
+        c.expect(f"control field {name}", field(name), wanted)
+    description = field("Description").split("\n")
+    c.expect("description has a summary and a body",
+             (description[0].startswith("HEBDATE format module"), len(description) > 1),
+             (True, True))
+    # Worked out by dpkg-shlibdeps from the program: the C and C++ run-times,
+    # nothing of the build (ICU, GoogleTest) and nothing unversioned.
+    depends = [d.strip() for d in field("Depends").split(",")]
+    c.expect("dependencies", sorted(d.split(" ")[0] for d in depends),
+             ["libc6", "libgcc-s1", "libstdc++6"])
+    c.expect("dependencies are versioned", all("(>=" in d for d in depends), True)
+
+    root = c.folder("deb-root")
+    c.run(["dpkg-deb", "-x", package, root], check=True)
+    program = os.path.join(root, "usr", "bin", "hebdate")
+    module = os.path.join(root, "usr", "lib", "qorvelin", "qorvelin.so")
+    expect_stripped_elf(c, "packaged hebdate", program)
+    expect_stripped_elf(c, "packaged qorvelin.so", module)
+    c.expect_module_found("unpacked hebdate", program, module, cwd=c.folder("work"))
+    rc, out, _ = c.run(["lexgrog", os.path.join(root, "usr/share/man/man1/hebdate.1.gz")])
+    c.expect("packaged man page has a NAME", (rc, b"hebdate - " in out), (0, True))
+
+
+def check_zip(c):
+    out_dir = c.folder("zip")
+    c.run([c.args.cpack, "--config", os.path.join(c.args.build, "CPackConfig.cmake"),
+           "-G", "ZIP", "-B", out_dir], check=True)
+    top = f"qorvelin-{c.args.version}-win64"
+    c.expect("zip file", sorted(f for f in os.listdir(out_dir) if f.endswith(".zip")),
+             [top + ".zip"])
+    unpacked = c.folder("zip-root")
+    with zipfile.ZipFile(os.path.join(out_dir, top + ".zip")) as archive:
+        c.expect("zip entries", {n for n in archive.namelist() if not n.endswith("/")},
+                 {f"{top}/{n}" for n in WINDOWS_TREE})
+        archive.extractall(unpacked)
+    folder = os.path.join(unpacked, top)
+    dll = os.path.join(folder, "qorvelin.dll")
+    with open(dll, "rb") as packaged, open(c.args.module, "rb") as built:
+        c.expect("the DLL is the built one (already stripped)", packaged.read() == built.read(),
+                 True)
+    import pefile  # Debian package python3-pefile
+    for name in ("hebdate.exe", "qorvelin.dll"):
+        image = pefile.PE(os.path.join(folder, name), fast_load=True)
+        sections = [s.Name.rstrip(b"\0").decode() for s in image.sections]
+        c.expect(f"{name} has no symbol table or debugging data",
+                 (image.FILE_HEADER.PointerToSymbolTable,
+                  [s for s in sections if s.startswith(".debug") or s.startswith("/")]), (0, []))
+    program = os.path.join(folder, "hebdate.exe")
+    c.expect_module_found("unzipped hebdate.exe", program, windows_path(dll),
+                          cwd=c.folder("work"))
+
+
+def windows_path(path):
+    """The path Wine shows for a file of this machine (drive Z: is /)."""
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
+def shown_path(c, path):
+    return windows_path(path) if c.args.program.endswith(".exe") else os.path.realpath(path)
+
+
+def check_planted_module(c):
+    # A copy of the program alone in a folder, run from a folder that holds a
+    # working module under the module's name: that module is not loaded.
+    program_dir = c.folder("alone")
+    program = shutil.copy(c.args.program, program_dir)
+    work = c.folder("planted")
+    planted = shutil.copy(c.args.module, work)
+    rc, out, err = c.hebdate(program, ["2020-09-19"], cwd=work)
+    beside = shown_path(c, os.path.join(program_dir, os.path.basename(planted)))
+    c.expect("nothing beside the program: no module loaded",
+             (rc, out, beside in err.decode(errors="replace")), (3, b"", True))
+    # With the module beside the program, that one is loaded, not the planted one.
+    shutil.copy(c.args.module, program_dir)
+    c.expect_module_found("module beside the program", program, beside, cwd=work)
+
+
+def check_bare_module_name(c):
+    # --module with a bare name or a relative path means that file, from the
+    # current directory.
+    work = c.folder("modules")
+    name = os.path.basename(c.args.module)
+    copy = shutil.copy(c.args.module, c.folder("modules", "sub"))
+    shutil.copy(c.args.module, work)
+    for argument, cwd, loaded in ((name, work, os.path.join(work, name)),
+                                  (os.path.join("sub", name), work, copy)):
+        rc, out, err = c.hebdate(c.args.program, ["--module", argument, "--info"], cwd=cwd)
+        c.expect(f"--module {argument}", (rc, first_line(out), err),
+                 (0, "module file         " + shown_path(c, loaded), b""))
+    rc, out, err = c.hebdate(c.args.program, ["--module", "absent/" + name, "2020-09-19"],
+                             cwd=work)
+    c.expect("--module of a missing file", (rc, out, shown_path(c, work) in err.decode()),
+             (3, b"", True))
+    # A file that is no library: the system's reason, with the file named in it.
+    with open(os.path.join(work, "junk-" + name), "wb") as junk:
+        junk.write(b"not a library\n")
+    rc, out, err = c.hebdate(c.args.program, ["--module", "junk-" + name], cwd=work)
+    text = err.decode(errors="replace")
+    c.expect("--module of a file that is no library",
+             (rc, out, text.startswith("hebdate: cannot load " + shown_path(c, junk.name)),
+              "%1" in text), (3, b"", True, False))
+
+
+def check_man_page(c):
+    page = os.path.join(c.args.build, "hebdate.1")
+    rc, out, err = c.run(["groff", "-man", "-ww", "-z", page])
+    c.expect("groff -man -ww -z", (rc, out, err), (0, b"", b""))
+    rc, out, err = c.run(["lexgrog", page])
+    c.expect("lexgrog reads the NAME", (rc, b'"hebdate - ' in out), (0, True))
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    sections = re.findall(r'^\.SH "?([^"\n]+)"?$', text, re.M)
+    c.expect("man page sections", [s for s in MAN_SECTIONS if s not in sections], [])
+    # Every option the program's --help names is in the page.
+    _, help_text, _ = c.run([c.args.program, "--help"], check=True)
+    options = set(re.findall(r"(?<![\w-])(--?[A-Za-z][\w-]*)", help_text.decode()))
+    c.expect("options in the man page",
+             sorted(o for o in options if o.replace("-", r"\-") not in text), [])
+
+
+def completions(c, words):
+    """COMPREPLY of the installed completion for the command line `words`."""
+    script = ("source /usr/share/bash-completion/bash_completion\n"
+              f"source {c.args.completion}\n"
+              'COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}\n'
+              '_hebdate hebdate "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"\n'
+              'printf "%s\\n" "${COMPREPLY[@]}"\n')
+    env = dict(os.environ, PATH=os.path.dirname(c.args.program) + os.pathsep + os.environ["PATH"])
+    _, out, _ = c.run(["bash", "-c", script, "bash"] + words, cwd=c.folder("completion"),
+                      env=env, check=True)
+    return [w for w in out.decode().split("\n") if w]
+
+
+def check_completion(c):
+    _, help_text, _ = c.run([c.args.program, "--help"], check=True)
+    long_options = set(re.findall(r"(?<![\w-])(--[A-Za-z][\w-]*)", help_text.decode()))
+    c.expect("every long option of --help completes",
+             sorted(long_options - set(completions(c, ["hebdate", "--"]))), [])
+    with open(os.path.join(c.folder("completion"), "other.so"), "w"):
+        pass
+    for words, wanted in ((["hebdate", "--enc"], ["--encoding"]),
+                          (["hebdate", "--encoding", "w"], ["windows-1255"]),
+                          (["hebdate", "--module", "oth"], ["other.so"]),
+                          (["hebdate", "-w", ""], []),
+                          (["hebdate", "--width", "1"], []),
+                          (["hebdate", "to"], ["today"])):
+        c.expect(f"completion of {words}", completions(c, words), wanted)
+
+
+CHECKS = {
+    "installed_tree": check_installed_tree,
+    "deb": check_deb,
+    "zip": check_zip,
+    "planted_module": check_planted_module,
+    "bare_module_name": check_bare_module_name,
+    "man_page": check_man_page,
+    "completion": check_completion,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--module", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--emulator")
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--cpack", default="cpack")
+    parser.add_argument("--completion")
+    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
+    args = parser.parse_args()
+    c = Checker(args)
+    try:
+        for check in args.checks:
+            CHECKS[check](c)
+    finally:
+        shutil.rmtree(c.temporary, ignore_errors=True)
+    if c.failures:
+        print(f"{c.failures} checks failed")
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
