@@ -99,6 +99,33 @@ TEST(CopyToField, LongOverlappingRuns) {
   EXPECT_EQ(buffer.substr(2, 39), source.substr(0, 38) + '\0');
 }
 
+// Every text length up to past the inline chunk sizes, moved by every small
+// distance either way (overlapping or not) into a field a few bytes wider:
+// the result is what memmove and blanks give, and nothing past the field is
+// written. The short copies share one code path per size class, so each
+// length is its own case.
+TEST(CopyToField, EveryShortLengthAndShift) {
+  for (std::int32_t length = 0; length <= 40; ++length) {
+    for (int shift = -9; shift <= 9; ++shift) {
+      for (const std::int32_t extra : {0, 1, 7}) {
+        std::uint8_t buffer[128];
+        for (std::size_t i = 0; i < sizeof buffer; ++i)
+          buffer[i] = static_cast<std::uint8_t>('A' + i % 53);
+        std::uint8_t expected[128];
+        std::memcpy(expected, buffer, sizeof buffer);
+        const int from = 20;
+        const int to = from + shift;
+        const std::int32_t width = length + extra;
+        std::memmove(expected + to, expected + from, static_cast<std::size_t>(length));
+        std::memset(expected + to + length, ' ', static_cast<std::size_t>(extra));
+        ASSERT_EQ(copy_to_field(buffer + from, length, buffer + to, width), length);
+        ASSERT_EQ(text_of(buffer, sizeof buffer), text_of(expected, sizeof expected))
+            << "length " << length << " shift " << shift << " width " << width;
+      }
+    }
+  }
+}
+
 static_assert([] {
   std::uint8_t buffer[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
   copy_to_field(buffer, 3, buffer + 1, 4);
