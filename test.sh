@@ -22,8 +22,8 @@ done
 
 # Quality gates, each timed: lint, the suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the reliability tests under ThreadSanitizer, and
-# a bounded fuzzing run (QORVELIN_FUZZ_SECONDS, default 60). Every gate runs;
-# the script fails at the end if any of them failed.
+# a bounded fuzzing run on every core (QORVELIN_FUZZ_SECONDS, default 60).
+# Every gate runs; the script fails at the end if any of them failed.
 gate_names=()
 gate_results=()
 gate() {
@@ -52,7 +52,9 @@ sanitized() {
 gate lint scripts/lint.sh build/linux
 gate asan sanitized asan
 gate tsan sanitized tsan
-gate fuzz fuzz/run.sh "${QORVELIN_FUZZ_SECONDS:-60}"
+# The fuzzing gate runs one libFuzzer job per core (QORVELIN_FUZZ_JOBS): a fixed
+# time, so a machine with fewer cores runs fewer executions, not longer.
+gate fuzz fuzz/run.sh "${QORVELIN_FUZZ_SECONDS:-60}" -fork="${QORVELIN_FUZZ_JOBS:-$jobs}"
 
 echo "== gates"
 failed=0

@@ -8,11 +8,7 @@ namespace qorvelin::module {
 
 namespace {
 
-struct cpuid_result {
-  std::uint32_t eax, ebx, ecx, edx;
-};
-
-cpuid_result cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
+cpuid_result processor_cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
   cpuid_result r{};
   asm volatile("cpuid"
                : "=a"(r.eax), "=b"(r.ebx), "=c"(r.ecx), "=d"(r.edx)
@@ -20,7 +16,7 @@ cpuid_result cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
   return r;
 }
 
-std::uint64_t extended_control_register_0() {
+std::uint64_t processor_xcr0() {
   std::uint32_t low = 0;
   std::uint32_t high = 0;
   asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
@@ -34,14 +30,18 @@ static_assert(std::atomic<format_routine>::is_always_lock_free);
 
 }  // namespace
 
-bool processor_has_avx() {
-  constexpr std::uint32_t osxsave_bit = 1u << 27;
-  constexpr std::uint32_t avx_bit = 1u << 28;
+bool avx_usable(cpuid_source cpuid, xcr0_source extended_control_register_0) {
+  constexpr std::uint32_t osxsave_bit = 1u << 27;   // leaf 1, ECX
+  constexpr std::uint32_t avx_bit = 1u << 28;       // leaf 1, ECX
   constexpr std::uint64_t sse_and_avx_state = 0x6;  // XMM and YMM registers saved
   if (cpuid(0, 0).eax < 1) return false;
   const std::uint32_t features = cpuid(1, 0).ecx;
   if ((features & osxsave_bit) == 0 || (features & avx_bit) == 0) return false;
   return (extended_control_register_0() & sse_and_avx_state) == sse_and_avx_state;
+}
+
+bool processor_has_avx() {
+  return avx_usable(&processor_cpuid, &processor_xcr0);
 }
 
 std::uint32_t hebdate_format(format_request* request) {

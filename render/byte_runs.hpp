@@ -102,10 +102,14 @@ constexpr void fill_blanks(std::uint8_t* destination, std::int32_t count) {
   if (!std::is_constant_evaluated() && count <= short_run) {
     if (count >= 16) {
       blank_two_chunks<16>(destination, count);
-    } else if (count > 8) {
+    } else if (count >= 8) {
       blank_two_chunks<8>(destination, count);
-    } else if (count > 0) {
-      store_packed_exact(destination, 0x2020'2020'2020'2020, count);
+    } else if (count >= 4) {
+      blank_two_chunks<4>(destination, count);
+    } else if (count >= 2) {
+      blank_two_chunks<2>(destination, count);
+    } else if (count == 1) {
+      destination[0] = 0x20;
     }
     return;
   }

@@ -7,40 +7,16 @@
 #include <vector>
 
 #include "tests/module/module_fixture.hpp"
+#include "tests/reliability/format_call.hpp"
 
 namespace qorvelin::testing {
 namespace {
 
-constexpr std::size_t guard = 16;
-constexpr unsigned char guard_byte = 0xA5;
-
-struct format_result {
-  std::uint32_t status;
-  std::int32_t output_length;
-  std::string field;  // the `width` bytes of the output
-  bool guards_intact;
-};
-
 class format_test : public loaded_module_test {
  protected:
-  format_result format(double value, std::int32_t width, std::uint8_t flags = 1,
-                       std::int32_t decimals = 0) {
-    const std::size_t room = width > 0 ? static_cast<std::size_t>(width) : 0;
-    std::vector<unsigned char> buffer(room + 2 * guard, guard_byte);
-    format_request request{};
-    request.width = width;
-    request.decimals = decimals;
-    request.value = &value;
-    request.output = reinterpret_cast<char*>(buffer.data() + guard);
-    request.output_length = -7;
-    request.flags = flags;
-    format_result result;
-    result.status = module->format_value(request);
-    result.output_length = request.output_length;
-    result.field.assign(reinterpret_cast<const char*>(buffer.data() + guard), room);
-    result.guards_intact = all_bytes(buffer.data(), 0, guard, guard_byte) &&
-                           all_bytes(buffer.data(), guard + room, buffer.size(), guard_byte);
-    return result;
+  format_outcome format(double value, std::int32_t width, std::uint8_t flags = 1,
+                        std::int32_t decimals = 0) {
+    return call_format(module->routine(), {value, width, flags, decimals});
   }
 
   std::string field(double value, std::int32_t width = 24) { return format(value, width).field; }
@@ -50,10 +26,6 @@ std::string bytes(std::initializer_list<int> values, std::size_t leading_blanks 
   std::string s(leading_blanks, ' ');
   for (const int v : values) s.push_back(static_cast<char>(v));
   return s;
-}
-
-std::string asterisks(std::int32_t width) {
-  return std::string(static_cast<std::size_t>(width), '*');
 }
 
 TEST_F(format_test, validation_refuses_in_order_and_writes_nothing) {
@@ -77,7 +49,7 @@ TEST_F(format_test, validation_refuses_in_order_and_writes_nothing) {
   for (const auto& c : cases) {
     const auto r = format(22177, c.width, c.flags, c.decimals);
     EXPECT_EQ(r.status, c.status) << int(c.flags) << " " << c.width << " " << c.decimals;
-    EXPECT_EQ(r.output_length, -7);
+    EXPECT_EQ(r.output_length, untouched_length);
     EXPECT_TRUE(all_bytes(r.field.data(), 0, r.field.size(), guard_byte));
     EXPECT_TRUE(r.guards_intact);
   }
@@ -128,6 +100,24 @@ TEST_F(format_test, known_fields) {
              10)},
       // Thursday 1 Tishri 23000.
       {6311367, 13, bytes({0xE0, 0x27, 0x2F, 0xE0, 0x27, 0x2F}, 7)},
+      // Saturday 15 Adar I 5784 where the layout or the year changes: the day
+      // numeral cut at 1, the short year at 13 and 16 but its tail at 14, no
+      // year in the weekday layout at 17, the full year at 24.
+      {23430, 1, bytes({0xE8})},
+      {23430, 13,
+       bytes({0xE8, 0x22, 0xE5, 0x2F, 0xE5, 0x31, 0x27, 0x2F, 0xFA, 0xF9, 0xF4, 0x22, 0xE3})},
+      {23430, 14,
+       bytes({0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27, 0x20, 0xF4, 0x22, 0xE3})},
+      {23430, 16,
+       bytes({0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27, 0x20, 0xFA, 0xF9, 0xF4,
+              0x22, 0xE3})},
+      {23430, 17,
+       bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27},
+             3)},
+      {23430, 24,
+       bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8,
+              0x2D, 0xE0, 0x27, 0x20, 0xE4, 0x27, 0xFA, 0xF9, 0xF4, 0x22, 0xE3},
+             2)},
   };
   for (const auto& c : cases) {
     const auto r = format(c.value, c.width);
@@ -228,15 +218,45 @@ struct encoding_case {
 
 TEST_F(format_test, encoding_decides_between_date_and_asterisks) {
   constexpr std::int32_t he = 37;
+  // Every list is a real one, so that a list read with the other's count
+  // shows as a wrong field rather than a crash.
   const encoding_case cases[] = {
-      {"number 20", 20, 999, {}, {}, {}, false, true},
-      {"no record, in first list", std::nullopt, 1255, {{"he", 4, he}}, {1255}, {}, false, true},
+      {"number 20", 20, 999, {}, {862}, {28598}, false, true},
+      // Only 20 itself stands for Hebrew; any other number asks the locale.
+      {"number 19", 19, 999, {{"he", 4, he}}, {1255}, {28598}, false, false},
+      {"number 21", 21, 999, {{"he", 4, he}}, {1255}, {28598}, false, false},
+      {"number 1255", 1255, 999, {{"he", 4, he}}, {1255}, {28598}, false, false},
+      {"number 21, in first list", 21, 1255, {{"he", 4, he}}, {1255}, {28598}, false, true},
+      {"no record, in first list",
+       std::nullopt,
+       1255,
+       {{"he", 4, he}},
+       {1255},
+       {28598},
+       false,
+       true},
       {"in second list", 7, 1255, {{"he", 4, he}}, {862}, {1255, 28598}, false, true},
+      {"in second list beyond the first's count",
+       7,
+       1255,
+       {{"he", 4, he}},
+       {862},
+       {28598, 28591, 1255},
+       false,
+       true},
+      {"in first list beyond the second's count",
+       7,
+       1255,
+       {{"he", 4, he}},
+       {862, 28591, 1255},
+       {28598},
+       false,
+       true},
       {"in neither list", 7, 1252, {{"he", 4, he}}, {1255}, {28598}, false, false},
-      {"found by kind 2", 7, 1255, {{"he", 2, he}}, {1255}, {}, false, true},
-      {"found by kind 1", 7, 1255, {{"he", 1, he}}, {1255}, {}, false, true},
-      {"found by kind 16", 7, 1255, {{"he", 16, he}}, {1255}, {}, false, true},
-      {"he not found", 7, 1255, {{"iw", 4, he}}, {1255}, {}, false, false},
+      {"found by kind 2", 7, 1255, {{"he", 2, he}}, {1255}, {28598}, false, true},
+      {"found by kind 1", 7, 1255, {{"he", 1, he}}, {1255}, {28598}, false, true},
+      {"found by kind 16", 7, 1255, {{"he", 16, he}}, {1255}, {28598}, false, true},
+      {"he not found", 7, 1255, {{"iw", 4, he}}, {1255}, {28598}, false, false},
       {"lists fail", 7, 1255, {{"he", 4, he}}, {1255}, {1255}, true, false},
   };
   const std::string date = field(22177, 24);
@@ -251,9 +271,7 @@ TEST_F(format_test, encoding_decides_between_date_and_asterisks) {
     EXPECT_EQ(r.status, 0u) << c.what;
     EXPECT_EQ(r.output_length, 24) << c.what;
     EXPECT_EQ(r.field, c.shows_date ? date : asterisks(24)) << c.what;
-    if (c.number == 20) {
-      EXPECT_TRUE(host.find_locale_calls().empty()) << c.what;
-    }
+    EXPECT_EQ(host.find_locale_calls().empty(), c.number == 20) << c.what;
   }
 }
 

@@ -39,9 +39,13 @@ outcome run(std::uint32_t (*routine)(format_request*), double value, std::int32_
 }
 
 TEST(format_variants, agree_on_a_large_sample) {
-  if (!module::processor_has_avx()) GTEST_SKIP() << "this processor has no AVX";
+  // Asked of the compiler's run-time, not of the detection under test, which
+  // processor_detection_test compares with it.
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx")) GTEST_SKIP() << "this processor has no AVX";
+  // The pool keeps books, so that a block either variant does not give back
+  // shows at the call that took it.
   host::reference_host host;
-  host.pool().keep_books(false);
   mcn_main(host.context(), 0);
   std::vector<double> values = format_edge_values();
   for (double day = -138061; day < 6589336; day += 211) values.push_back(day);
@@ -53,11 +57,15 @@ TEST(format_variants, agree_on_a_large_sample) {
       const outcome generic = run(&module::hebdate_format_generic, value, width, flags);
       const outcome avx = run(&module::hebdate_format_avx, value, width, flags);
       ASSERT_EQ(generic, avx) << value << " at width " << width;
+      ASSERT_EQ(host.pool().outstanding(), 0) << value << " at width " << width;
       ++compared;
     }
   }
   EXPECT_GT(compared, 1'000'000u);
+  // Two blocks for each field that is a date, from both variants.
+  EXPECT_GT(host.pool().requests(), 2 * compared);
   EXPECT_EQ(host.pool().outstanding(), 0);
+  EXPECT_EQ(host.pool().foreign_releases(), 0u);
 }
 
 }  // namespace

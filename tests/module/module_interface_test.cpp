@@ -2,6 +2,7 @@
 // through the operating system's loader and the reference host.
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <vector>
 
 #include "tests/module/module_fixture.hpp"
@@ -82,22 +83,18 @@ TEST_F(image_test, mcn_main_returns_one_block_and_keeps_the_last_context) {
 // Seconds since 1970 of "Www Mmm dd hh:mm:ss ZZZ yyyy" read as UTC, with the zone.
 std::int64_t parse_build_time(const std::string& text, std::string& zone) {
   static const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const int month = static_cast<int>(months.find(text.substr(4, 3)) / 3) + 1;
-  const int day = std::stoi(text.substr(8, 2));
+  const auto month = static_cast<unsigned>(months.find(text.substr(4, 3)) / 3 + 1);
+  const auto day = static_cast<unsigned>(std::stoi(text.substr(8, 2)));
   const int hours = std::stoi(text.substr(11, 2));
   const int minutes = std::stoi(text.substr(14, 2));
   const int seconds = std::stoi(text.substr(17, 2));
   const std::size_t year_at = text.rfind(' ') + 1;
   zone = text.substr(20, year_at - 21);
-  int year = std::stoi(text.substr(year_at));
-  // Days from civil date, counting March-based years.
-  year -= month <= 2;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int year_of_era = year - era * 400;
-  const int day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const std::int64_t days = std::int64_t{era} * 146097 + day_of_era - 719468;
-  return days * 86400 + hours * 3600 + minutes * 60 + seconds;
+  const int year = std::stoi(text.substr(year_at));
+  const std::chrono::sys_days date = std::chrono::year_month_day{
+      std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+  return std::int64_t{date.time_since_epoch().count()} * 86400 + hours * 3600 + minutes * 60 +
+         seconds;
 }
 
 TEST_F(image_test, tkvercn1_copies_the_version_record) {

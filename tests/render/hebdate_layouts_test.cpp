@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,44 +78,35 @@ static_assert([] {
   return true;
 }());
 
-constexpr const char* tishri_1_5781_fields[25] = {
-    "",
-    "E0",
-    "E0 27",
-    "E0 27 2F",
-    "E0 27 2F E0",
-    "E0 27 2F E0 27",
-    "E0 27 2F E0 27 2F",
-    "20 E0 27 2F E0 27 2F",
-    "20 20 E0 27 2F E0 27 2F",
-    "E0 27 2F E0 27 2F F4 22 E0",
-    "20 E0 27 2F E0 27 2F F4 22 E0",
-    "E0 27 2F E0 27 2F FA F9 F4 22 E0",
-    "20 E0 27 2F E0 27 2F FA F9 F4 22 E0",
-    "20 20 E0 27 2F E0 27 2F FA F9 F4 22 E0",
-    "20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "20 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "20 20 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-};
+// The field at widths 1 to 24 (index = width), from the data file the
+// command-line test reads too.
+const std::vector<std::string>& tishri_1_5781_fields() {
+  static const std::vector<std::string> fields = [] {
+    std::vector<std::string> f(1);
+    std::ifstream in(QORVELIN_TEST_DATA_DIR "/fields_22177.txt");
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::size_t colon = line.find(':');
+      EXPECT_EQ(std::atoi(line.c_str()), static_cast<int>(f.size())) << line;
+      f.push_back(colon == std::string::npos ? "" : line.substr(colon + 2));
+    }
+    EXPECT_EQ(f.size(), 25u) << "fields_22177.txt: widths 1 to 24";
+    f.resize(25);
+    return f;
+  }();
+  return fields;
+}
 
 TEST(HebdateLayouts, Tishri1Of5781AtEveryWidth) {
   for (int width = 1; width <= 24; ++width)
-    EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_fields[width]) << "width " << width;
+    EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_fields()[width]) << "width " << width;
 }
 
 TEST(HebdateLayouts, WiderThan24AddsLeadingBlanks) {
-  EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_fields[19]}));
+  EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_fields()[19]}));
   for (int width = 25; width <= 64; ++width)
     EXPECT_EQ(justified(tishri_1_5781, width),
-              hex_join({hex_blanks(width - 19), tishri_1_5781_fields[19]}))
+              hex_join({hex_blanks(width - 19), tishri_1_5781_fields()[19]}))
         << "width " << width;
 }
 

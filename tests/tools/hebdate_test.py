@@ -9,36 +9,23 @@ independent of the converter the program uses.
 """
 import argparse
 import datetime
+import os
 import subprocess
 import sys
 
+
+def read_fields(name):
+    """The fields of a data file of tests/data, by width from 1."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", name)
+    with open(path, encoding="ascii") as f:
+        rows = [line.split(":", 1) for line in f if line.strip() and not line.startswith("#")]
+    if [int(width) for width, _ in rows] != list(range(1, len(rows) + 1)):
+        sys.exit(f"{path}: the widths are not 1, 2, 3, ...")
+    return [field.strip() for _, field in rows]
+
+
 # 2020-09-19 (day count 22177, 1 Tishri 5781) at the widths 1 to 24.
-WIDTHS_22177 = [
-    "E0",
-    "E0 27",
-    "E0 27 2F",
-    "E0 27 2F E0",
-    "E0 27 2F E0 27",
-    "E0 27 2F E0 27 2F",
-    "20 E0 27 2F E0 27 2F",
-    "20 20 E0 27 2F E0 27 2F",
-    "E0 27 2F E0 27 2F F4 22 E0",
-    "20 E0 27 2F E0 27 2F F4 22 E0",
-    "E0 27 2F E0 27 2F FA F9 F4 22 E0",
-    "20 E0 27 2F E0 27 2F FA F9 F4 22 E0",
-    "20 20 E0 27 2F E0 27 2F FA F9 F4 22 E0",
-    "20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "20 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "20 20 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 FA F9 F4 22 E0",
-    "F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-    "20 20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0",
-]
+WIDTHS_22177 = read_fields("fields_22177.txt")
 F_22177 = WIDTHS_22177[23]
 # Tuesday 16 Adar II 5784, width 24: no blanks.
 F_2024_03_26 = "F9 EC E9 F9 E9 20 E8 22 E6 20 E0 E3 F8 2D E1 27 20 E4 27 FA F9 F4 22 E3"
