@@ -83,20 +83,18 @@ TEST(CopyToField, OverlapIsAMove) {
 
 // Runs longer than the inline chunk moves (32 bytes) take the looping path.
 TEST(CopyToField, LongOverlappingRuns) {
-  std::string expected(80, '.');
-  std::string buffer(80, '.');
-  for (int i = 0; i < 40; ++i)
-    buffer[static_cast<std::size_t>(i)] = expected[static_cast<std::size_t>(i)] =
-        static_cast<char>('A' + i % 26);
-  const std::string source = buffer.substr(0, 40);
-  auto* const b = reinterpret_cast<std::uint8_t*>(buffer.data());
+  // A plain array: gcc's bounds analysis misreads a std::string's storage here.
+  std::uint8_t b[80];
+  std::memset(b, '.', sizeof b);
+  for (int i = 0; i < 40; ++i) b[i] = static_cast<std::uint8_t>('A' + i % 26);
+  const std::string source = text_of(b, 40);
 
   EXPECT_EQ(copy_to_field(b, 40, b + 5, 45), 40);  // forwards overlap, 5 blanks after
-  EXPECT_EQ(buffer.substr(5, 45), source + "     ");
+  EXPECT_EQ(text_of(b + 5, 45), source + "     ");
   EXPECT_EQ(copy_to_field(b + 5, 40, b, 40), 40);  // backwards overlap
-  EXPECT_EQ(buffer.substr(0, 40), source);
+  EXPECT_EQ(text_of(b, 40), source);
   EXPECT_EQ(copy_to_field(b, 38, b + 2, ~40), 38);  // terminated
-  EXPECT_EQ(buffer.substr(2, 39), source.substr(0, 38) + '\0');
+  EXPECT_EQ(text_of(b + 2, 39), source.substr(0, 38) + '\0');
 }
 
 // Every text length up to past the inline chunk sizes, moved by every small
