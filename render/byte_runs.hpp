@@ -2,9 +2,10 @@
 // Short byte moves and blank fills for the format path. Field pieces are a few
 // bytes long, far below the size at which a call to memmove or memset pays
 // off, so runs of up to 32 bytes are done inline as two fixed-size chunks that
-// may overlap (up to 8 bytes through a packed word). Every chunk is loaded before any is stored,
-// which makes these correct moves for overlapping ranges too. Longer runs (fields wider than 32)
-// use plain loops; under constant evaluation everything is a loop.
+// may overlap (a move of up to 8 bytes through a packed word). Every chunk is
+// loaded before any is stored, which makes these correct moves for
+// overlapping ranges too. Longer runs (fields wider than 32) use plain loops;
+// under constant evaluation everything is a loop.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
