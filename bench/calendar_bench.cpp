@@ -1,7 +1,10 @@
 // Day number to Hebrew date: this engine against ICU4C's Hebrew calendar on
-// the same days, spread over the format's range and visited in a fixed
-// shuffled order. Each iteration converts one date; the last line gives how
-// many times faster this engine is.
+// the same days, visited in a fixed shuffled order, for two sets of days:
+// spread evenly over the format's range, and over 1900 to 2100. Each
+// iteration converts one date. The four runs take turns three times, so that a
+// change in the machine's load touches both sides alike; the closing lines
+// give, for each set, the best time per date of both and how many times
+// faster this engine is.
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -25,26 +28,36 @@ using qorvelin::day_number;
 
 constexpr day_number range_first = 1950877;
 constexpr day_number range_last = 8678273;
+constexpr day_number first_of_1900 = 2067024;          // 1900-01-01
+constexpr day_number last_of_2100 = 2140437;           // 2100-12-31
 constexpr day_number unix_epoch_day = 2088938 + 3653;  // 1970-01-01
 constexpr std::size_t day_count = 1 << 14;
 
-const std::vector<day_number>& bench_days() {
-  static const std::vector<day_number> days = [] {
-    std::vector<day_number> v(day_count);
-    const std::int64_t span = std::int64_t{range_last} - range_first + 1;
-    for (std::size_t i = 0; i < day_count; ++i) {
-      v[i] = static_cast<day_number>(range_first + span * static_cast<std::int64_t>(i) /
-                                                       static_cast<std::int64_t>(day_count));
-    }
-    std::mt19937 random(5784);
-    std::shuffle(v.begin(), v.end(), random);
-    return v;
-  }();
+// day_count days spread evenly over [first, last], shuffled.
+std::vector<day_number> spread_days(day_number first, day_number last) {
+  std::vector<day_number> v(day_count);
+  const std::int64_t span = std::int64_t{last} - first + 1;
+  for (std::size_t i = 0; i < day_count; ++i) {
+    v[i] = static_cast<day_number>(first + span * static_cast<std::int64_t>(i) /
+                                               static_cast<std::int64_t>(day_count));
+  }
+  std::mt19937 random(5784);
+  std::shuffle(v.begin(), v.end(), random);
+  return v;
+}
+
+const std::vector<day_number>& range_days() {
+  static const std::vector<day_number> days = spread_days(range_first, range_last);
+  return days;
+}
+const std::vector<day_number>& modern_days() {
+  static const std::vector<day_number> days = spread_days(first_of_1900, last_of_2100);
   return days;
 }
 
-void hebrew_date_from_day_number_bench(benchmark::State& state) {
-  const std::vector<day_number>& days = bench_days();
+void hebrew_date_from_day_number_bench(benchmark::State& state,
+                                       const std::vector<day_number>& (*day_set)()) {
+  const std::vector<day_number>& days = day_set();
   std::size_t i = 0;
   std::uint32_t fields = 0;  // every field of every result feeds this sum
   for (auto _ : state) {
@@ -55,11 +68,11 @@ void hebrew_date_from_day_number_bench(benchmark::State& state) {
   benchmark::DoNotOptimize(fields);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(hebrew_date_from_day_number_bench);
 
-void icu_hebrew_calendar_bench(benchmark::State& state) {
+void icu_hebrew_calendar_bench(benchmark::State& state,
+                               const std::vector<day_number>& (*day_set)()) {
   std::vector<UDate> times;
-  for (const day_number d : bench_days()) {
+  for (const day_number d : day_set()) {
     times.push_back((static_cast<double>(d - unix_epoch_day) + 0.5) * 86400000.0);
   }
   UErrorCode status = U_ZERO_ERROR;
@@ -81,7 +94,6 @@ void icu_hebrew_calendar_bench(benchmark::State& state) {
   if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(icu_hebrew_calendar_bench);
 
 // Console output as usual, and the best time per date of each benchmark.
 class timing_reporter : public benchmark::ConsoleReporter {
@@ -90,7 +102,7 @@ class timing_reporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto [it, fresh] = best_.emplace(run.run_name.function_name, seconds);
+      auto [it, fresh] = best_.emplace(run.benchmark_name(), seconds);
       if (!fresh) it->second = std::min(it->second, seconds);
     }
     ConsoleReporter::ReportRuns(runs);
@@ -104,18 +116,33 @@ class timing_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  struct day_set {
+    const char* name;
+    const std::vector<day_number>& (*days)();
+  };
+  constexpr day_set sets[] = {{"range", range_days}, {"1900_2100", modern_days}};
+  for (int round = 0; round < 3; ++round) {
+    for (const day_set& set : sets) {
+      benchmark::RegisterBenchmark((std::string("hebrew_date_from_day_number/") + set.name).c_str(),
+                                   hebrew_date_from_day_number_bench, set.days);
+      benchmark::RegisterBenchmark((std::string("icu_hebrew_calendar/") + set.name).c_str(),
+                                   icu_hebrew_calendar_bench, set.days);
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   timing_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto& best = reporter.best();
-  const auto ours = best.find("hebrew_date_from_day_number_bench");
-  const auto icu = best.find("icu_hebrew_calendar_bench");
-  if (ours != best.end() && icu != best.end()) {
+  for (const day_set& set : sets) {
+    const auto ours = best.find(std::string("hebrew_date_from_day_number/") + set.name);
+    const auto icu = best.find(std::string("icu_hebrew_calendar/") + set.name);
+    if (ours == best.end() || icu == best.end()) continue;
     std::printf(
-        "hebrew_date_from_day_number: %.2f ns per date; ICU4C: %.1f ns; %.1f times faster\n",
-        ours->second * 1e9, icu->second * 1e9, icu->second / ours->second);
+        "days %-9s  hebrew_date_from_day_number: %.2f ns per date; ICU4C: %.1f ns; "
+        "%.1f times faster\n",
+        set.name, ours->second * 1e9, icu->second * 1e9, icu->second / ours->second);
   }
   return 0;
 }

@@ -3,15 +3,18 @@
 //
 // A `day_number` counts days from 1 Tishri of year 1, a Monday, which is
 // day 1. The host's day count (days since 1 January 1960) plus 2088938 is a
-// day number. The engine is three layers, each a set of pure constexpr
+// day number. The engine is four layers, each a set of pure constexpr
 // functions that fill a record the caller owns and return it:
 //
-//   calendar/molad.hpp       molad_of_month, new_year_weekday, weekday_distance:
-//                            mean new moons modulo one week and the four
-//                            postponement rules for 1 Tishri
-//   calendar/year_shape.hpp  year_shape_of: length, new-year weekday, kind
-//   this header              hebrew_date_from_day_of_year,
-//                            hebrew_date_from_day_number
+//   calendar/molad.hpp         molad_of_month, new_year_weekday, weekday_distance:
+//                              mean new moons modulo one week and the four
+//                              postponement rules for 1 Tishri
+//   calendar/year_shape.hpp    year_shape_of: length, new-year weekday, kind
+//   calendar/month_starts.hpp  where each month begins, by year length
+//   this header                hebrew_date_from_day_of_year,
+//                              hebrew_date_from_day_number, and the way back:
+//                              day_number_from_hebrew_date, hebrew_month_length
+//                              for the years first_hebrew_year..last_hebrew_year
 //
 // A year Y sits at cycle (Y - 1) / 19, position (Y - 1) % 19 of the 19-year
 // cycle; positions 2, 5, 7, 10, 13, 16 and 18 are leap years of 13 months.
@@ -21,6 +24,9 @@
 //   hebrew_date_from_day_number(2088938, h);   // {6, 1, 4, 5720}: 1 January 1960, 1 Tevet
 //   hebrew_date_from_day_of_year(355, 5782, h);  // {6, 29, 12, 5783}: the last day of the
 //                                                // 355-day year 5783, Friday 29 Elul
+//   day_number d{};
+//   day_number_from_hebrew_date(5784, 1, 1, d);  // hebrew_date_check::ok, d = 2112207
+//   day_number_from_hebrew_date(5784, 6, 1, d);  // month_not_in_year: 5784 has Adar I and II
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -29,49 +35,60 @@
 // and a leap year inserts Adar I of 30 days before Adar II of 29.
 //
 // Weekdays are 1 = Sunday .. 7 = Saturday throughout.
+//
+// How a day number becomes a date, by integer arithmetic and without a table
+// by year or by day:
+//  1. The mean years of 235 / 19 months that have passed 26 days after the
+//     day give its year or the one after it.
+//  2. That year's Tishri molad, taken six hours late, is one multiplication by
+//     the mean month; dividing by the week gives its week and its place in the
+//     week.
+//  3. The postponement rules are three thresholds on that place, set by the
+//     year's leap pattern; with the next year's, six points split the week
+//     into the seven kinds of year the pattern allows, each a weekday of
+//     1 Tishri and a length (calendar/year_shape.hpp).
+//  4. When the day comes before the estimated year's 1 Tishri (about one day
+//     in 25), it belongs to the year before, one year's span back.
+//  5. Month and day come from the month-start table of the year's kind, the
+//     weekday from the day number.
+// The way back uses the same molads, kinds and tables. The constant tables,
+// all derived at compile time from the calendar's constants: 304 bytes of
+// postponement thresholds by phase, 38 of the 19-year cycle, 244 of year kinds
+// and 288 of month starts.
 #include <cstdint>
+#include <limits>
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
+#include "calendar/month_starts.hpp"
 #include "calendar/variant.hpp"
 #include "calendar/year_shape.hpp"
 
 namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
 
-// One 19-year cycle in days (6939 d 16 h 595 p), and the 5 h 204 p of the
-// epoch molad as a fraction of a day: the two steps that find a day's cycle
-// and the day of that cycle's first molad.
+// The reference steps that find a day's 19-year cycle and the day of that
+// cycle's first Tishri molad in double precision: the cycle in days
+// (6939 d 16 h 595 p) and the 5 h 204 p of the epoch molad as a fraction of a
+// day. The conversion below uses exact integer arithmetic on the mean month
+// instead; the exhaustive tests show that both find the same cycle and day.
 inline constexpr double cycle_days = 6939.68962191358;
 inline constexpr double epoch_fraction = 0.2162037037;
 
 namespace detail {
 
-// Month and day of the zero-based day `day_index` of a year of the given kind
-// and length class, without walking the months. In a regular year (Heshvan
-// 29, Kislev 30) the months alternate 30 and 29 days, so with x = 2 t, day t
-// is in month i = x / 59, on day (x % 59) / 2 + 1. A deficient year reaches
-// Tevet a day early, so x gains 2 from t = 88 on; a complete year reaches
-// Kislev a day late, so x loses 1 at Heshvan 30 (t = 59) and 2 from t = 60 on,
-// which puts Heshvan 30 at x = 117, day 30 of month 1. A leap year starts the
-// alternation again with Adar I (30 days), and x loses 1 from there on.
-//   regular common year, t = 58: x = 116 = 1 * 59 + 57, so Heshvan (i = 1), day 29
-//   complete common year, t = 59: x = 117 = 1 * 59 + 58, so Heshvan, day 30
-constexpr void place_in_month(std::int32_t day_index /* [0, length - 1] */, std::int32_t kind,
-                              bool leap, hebrew_date& out) {
-  const auto t = static_cast<std::uint32_t>(day_index);
-  const auto step = static_cast<std::uint32_t>(1 - kind);      // 1, 0 or -1 (mod 2^32)
-  const std::uint32_t first_step = kind == 0 ? 88 : 59;        // either, when regular
-  const std::uint32_t second_step = first_step + (kind == 2);  // 88 or 60
-  const std::uint32_t adar_1 = leap ? 147 + static_cast<std::uint32_t>(kind) : 1024;
-  const std::uint32_t second_run = t >= adar_1;
-  const std::uint32_t x =
-      2 * t + step * ((t >= first_step) + (t >= second_step)) - second_run;  // [0, 766]
-  const std::uint32_t month_index = x / 59;                                  // [0, 12]
-  out.day = static_cast<std::uint8_t>((x - 59 * month_index) / 2 + 1);
-  // Leap years: index 5 is Adar I (13), 6 Adar II (14), 7 Nisan (7) and on.
-  const std::uint32_t leap_code = month_index <= 6 ? month_index + 8 : month_index;
-  out.month = static_cast<std::uint8_t>(second_run ? leap_code : month_index + 1);
+// Day and month of the zero-based day `day_in_year` of a year with the month
+// starts `months`.
+constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
+                              const month_starts& months, hebrew_date& out) {
+  // The month is the day's thirtieth or the one after (month_position_of_day);
+  // both starts are read at once, and the later taken when the day has reached it.
+  const std::uint32_t guess = static_cast<std::uint32_t>(day_in_year) / 30;  // [0, 12]
+  const std::int32_t start = months.start[guess];
+  const std::int32_t next = months.start[guess + 1];
+  const bool later = day_in_year >= next;
+  out.day = static_cast<std::uint8_t>(day_in_year - (later ? next : start) + 1);  // [1, 30]
+  out.month = months.code[guess + later];
 }
 
 }  // namespace detail
@@ -82,79 +99,128 @@ constexpr void place_in_month(std::int32_t day_index /* [0, length - 1] */, std:
 //   hebrew_date_from_day_of_year(148, 5783, h)  -> {7, 1, 13, 5784}, Adar I
 constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
-  year_shape shape{};
-  year_shape_of(year_index / 19, static_cast<std::uint8_t>(year_index % 19), shape);
-  const std::int32_t weekday = (shape.new_year_weekday + day_of_year - 1) % 7;
-  out.weekday = static_cast<std::uint8_t>(weekday == 0 ? 7 : weekday);
-  detail::place_in_month(day_of_year - 1, shape.kind, shape.length > 380, out);
-  out.year = static_cast<std::int32_t>(static_cast<std::uint32_t>(year_index) + 1u);
+  const detail::year_span year = detail::year_span_of(year_index);
+  out.weekday = static_cast<std::uint8_t>((year.first + day_of_year - 1) % 7 + 1);
+  detail::place_in_month(day_of_year - 1, *year.months, out);
+  out.year = year_index + 1;
   return out;
 }
 
 namespace detail {
 
-// Weekday number (1..7) of day `day` from the origin, [383, 7323]; x % 7 is
-// x - 7 * (x * 9363 >> 16) for every x below 13107.
-constexpr std::uint32_t weekday_of(const cycle_base& base, std::int32_t day) {
-  const auto x = static_cast<std::uint32_t>(base.weekday + day);  // [383, 7329]
-  return x - 7 * ((x * 9363) >> 16) + 1;
-}
+// Mean years of 235 / 19 months that have passed by the end of day d - 1 +
+// year_estimate_lead: the index of the year that holds day d, or of the one
+// after it. New years fall from 26 days before to 3 days after a line of
+// mean years through the molads, so a lead of 26 days is never short (the
+// test of every year's first and last day over the whole day-number domain
+// shows it) and leaves about one day in 25 to the year before.
+inline constexpr std::int32_t year_estimate_lead = 26;
+inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 
-// Date of day number `d` in the cycle `cycle` whose first molad falls on day
-// number molad_day + 1 with `base`. The year is the one whose molad day is
-// the last at or before `d`, or the year before it when postponement has
-// moved that year's 1 Tishri past `d`; no year is walked.
-constexpr hebrew_date& date_in_cycle(day_number d, std::int32_t cycle, std::int32_t molad_day,
-                                     const cycle_base& base, hebrew_date& out) {
-  // `d` counted from the origin of the cycle's new-year table.
-  const std::int32_t day = d - molad_day - 1 + origin_days;  // [383, 7323]
-  std::int32_t entry = last_molad_entry_by(base, day);       // [0, 19]
-  std::int32_t first = new_year_day(base, entry);
-  std::int32_t next = new_year_day(base, entry + 1);
-  if (day < first) [[unlikely]] {  // postponed past `day`: the day belongs to the year before
-    next = first;
-    --entry;
-    first = new_year_day(base, entry);
-  }
-  const bool leap = ((cycle_common_mask >> entry) & 1u) == 0;
-  out.weekday = static_cast<std::uint8_t>(weekday_of(base, day));
-  place_in_month(day - first, next - first - (leap ? 383 : 353), leap, out);
-  out.year = 19 * cycle + entry;
-  return out;
+// The estimate's cycle and position come from the same numerator, so that
+// neither waits for the other.
+struct year_estimate {
+  std::int32_t year_index;  // [0, 5 879 541]
+  std::uint32_t cycle;      // [0, 309 449]
+  std::uint32_t position;   // [0, 18]
+};
+constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
+  const std::uint64_t parts =
+      (static_cast<std::uint64_t>(d) + year_estimate_lead) * parts_per_day;  // < 5.6e13
+  const auto year_index = static_cast<std::uint32_t>(19 * parts / cycle_parts);
+  const auto cycle = static_cast<std::uint32_t>(parts / cycle_parts);
+  return year_estimate{static_cast<std::int32_t>(year_index), cycle, year_index - 19 * cycle};
 }
 
 }  // namespace detail
 
 // Date of day number `d` (>= 1).
 //
-// The cycle comes from one division by cycle_days, the day of the cycle's
-// first Tishri molad from one multiplication, both in double precision, and
-// those two results decide the date. The same two numbers follow from exact
-// integer arithmetic on the mean month, floor(25920 d / 179876755) and the
-// molad's day, which the processor reaches long before the floating-point
-// results; so the date is worked out from the integer values first and worked
-// out again only should the double-precision values differ. They never do for
-// a day number: the molad is always at least 1/25920 day from a day's start
-// against a rounding below 1e-6 day, and the tests check the cycle at every
-// cycle's first day.
-//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: the cycle's
-//       first new year, 5777, is postponed from its Saturday molad to Monday
+// The year is the estimate's, or the one before when the estimate's new year
+// is still to come; its new-year day and the next year's come from the
+// estimate's Tishri molad, each year's molad one year's span from the next.
+//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: 5777 begins
+//       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  const auto cycle = static_cast<std::int32_t>(static_cast<double>(d) / cycle_days);  // [0, 309452]
-  const auto molad_day =
-      static_cast<std::int32_t>(static_cast<double>(cycle) * cycle_days + epoch_fraction);
-
-  const auto exact_cycle = static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * parts_per_day /
-                                                     detail::cycle_parts);
-  const std::uint64_t exact_parts = detail::first_molad_parts(exact_cycle);
-  const auto exact_molad_day = static_cast<std::int32_t>(exact_parts / parts_per_day);
-  detail::date_in_cycle(d, exact_cycle, exact_molad_day, detail::cycle_base_from_parts(exact_parts),
-                        out);
-  if (exact_cycle != cycle || exact_molad_day != molad_day) [[unlikely]] {
-    detail::date_in_cycle(d, cycle, molad_day, detail::cycle_base_of(cycle), out);
+  const detail::year_estimate estimate = detail::estimate_year(d);
+  std::int32_t year_index = estimate.year_index;
+  const detail::late_molad molad = detail::late_molad_at(estimate.cycle, estimate.position);
+  detail::year_span year = detail::year_span_from(molad);
+  if (d < year.first) [[unlikely]] {
+    year = detail::year_span_from(detail::previous_late_molad(molad));
+    --year_index;
   }
+  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
+  detail::place_in_month(static_cast<std::int32_t>(d - year.first), *year.months, out);
+  out.year = year_index + 1;
   return out;
+}
+
+// The way back: a date of the calendar to its day number.
+
+// The years whose every day is a day number.
+inline constexpr std::int32_t first_hebrew_year = 1;
+inline constexpr std::int32_t last_hebrew_year = 5879541;
+static_assert(detail::new_year_day_number(last_hebrew_year) - 1 <=
+                  std::numeric_limits<day_number>::max() &&
+              detail::new_year_day_number(last_hebrew_year + 1) - 1 >
+                  std::numeric_limits<day_number>::max());
+
+// Why a year, month and day name no day.
+enum class hebrew_date_check : std::uint8_t {
+  ok,
+  year_out_of_range,  // before first_hebrew_year or after last_hebrew_year
+  month_not_in_year,  // a code outside 1..14, 13 or 14 in a 12-month year, 6 in a 13-month year
+  day_not_in_month,   // below 1 or past the month's last day (Heshvan and Kislev: by year)
+};
+
+namespace detail {
+
+// The month with code `month` of `year`: its first day and length, or why
+// there is none.
+struct month_of_year {
+  hebrew_date_check check;  // ok, year_out_of_range or month_not_in_year
+  std::int64_t first;       // day number of its first day
+  std::int32_t length;      // 29 or 30
+};
+constexpr month_of_year find_month(std::int32_t year, std::int32_t month) {
+  if (year < first_hebrew_year || year > last_hebrew_year) {
+    return {hebrew_date_check::year_out_of_range, 0, 0};
+  }
+  const year_span span = year_span_of(year - 1);
+  const std::int32_t position = month_position(is_leap_length(span.length), month);
+  if (position < 0) return {hebrew_date_check::month_not_in_year, 0, 0};
+  const month_starts& months = *span.months;
+  const auto at = static_cast<std::size_t>(position);
+  return {hebrew_date_check::ok, span.first + months.start[at],
+          months.start[at + 1] - months.start[at]};
+}
+
+}  // namespace detail
+
+// Days in the month with code `month` (1..14) of `year`; 0 when the year has
+// no such month or lies outside first_hebrew_year..last_hebrew_year.
+//   hebrew_month_length(5785, 2) == 30   Heshvan of a complete year
+//   hebrew_month_length(5784, 3) == 29   Kislev of a deficient year
+//   hebrew_month_length(5784, 6) == 0    5784 has Adar I and Adar II
+constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month) {
+  return detail::find_month(year, month).length;
+}
+
+// Day number of day `day` of the month with code `month` of `year`. Writes
+// `out` only when the answer is ok.
+//   day_number_from_hebrew_date(5784, 1, 1, d)    -> ok, d = 2112207
+//   day_number_from_hebrew_date(5784, 13, 1, d)   -> ok, d = 2112354 (Adar I)
+//   day_number_from_hebrew_date(5783, 13, 1, d)   -> month_not_in_year
+//   day_number_from_hebrew_date(5784, 3, 30, d)   -> day_not_in_month
+constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::int32_t month,
+                                                        std::int32_t day, day_number& out) {
+  const detail::month_of_year found = detail::find_month(year, month);
+  if (found.check != hebrew_date_check::ok) return found.check;
+  if (day < 1 || day > found.length) return hebrew_date_check::day_not_in_month;
+  out = static_cast<day_number>(found.first + day - 1);
+  return hebrew_date_check::ok;
 }
 
 }  // namespace QORVELIN_VARIANT

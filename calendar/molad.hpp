@@ -10,9 +10,13 @@
 //   molad_of_month(304, 7, 0, m);   // Tishri 5784: {6, 11, 882}, Friday 11 h 882 p
 //   new_year_weekday(m, 7);         // 7: Friday is barred, 1 Tishri is Saturday
 //
-// Inside, a moment of the week is handled as one count of parts,
-// [0, 181439]; every function here returns exactly what adding the spans one
-// by one would, without forming day counts that could overflow.
+// Inside, a molad is a count of mean months times the mean month in parts,
+// which 64 bits hold for every year a day number reaches; a moment of the
+// week is one count of parts, [0, 181439]. The same arithmetic gives any
+// year's Tishri molad six hours late as a week and a place in it
+// (detail::late_molad), and from that the day number of its 1 Tishri by the
+// postponement thresholds (detail::new_year_day), from which
+// calendar/year_shape.hpp derives the kinds of year the conversions use.
 #include <array>
 #include <cstdint>
 
@@ -75,63 +79,182 @@ constexpr bool follows_leap_position(std::uint32_t position /* [0, 18] */) {
 
 namespace detail {
 
-// Mean months from Tishri of position 0 to Tishri of each position, 0..19.
-constexpr std::array<std::int32_t, 20> make_months_before_position() {
-  std::array<std::int32_t, 20> months{};
-  for (std::uint32_t n = 0; n < 19; ++n) months[n + 1] = months[n] + 12 + cycle_leap_table[n];
-  return months;
-}
-inline constexpr std::array<std::int32_t, 20> months_before_position =
-    make_months_before_position();
-
-// The year sum of each position as week parts: the molad of position n is
-// this much after the molad of position 0.
-constexpr std::array<std::int32_t, 19> make_year_sum_week_parts() {
-  std::array<std::int32_t, 19> sums{};
-  for (std::size_t n = 0; n < 19; ++n) {
-    sums[n] = static_cast<std::int32_t>(static_cast<std::int64_t>(months_before_position[n]) *
-                                        mean_month_parts % parts_per_week);
-  }
-  return sums;
-}
-inline constexpr std::array<std::int32_t, 19> year_sum_week_parts = make_year_sum_week_parts();
-
-// Week parts of the molad of Tishri, position 0 of a cycle. Any cycle >= 0.
-constexpr std::int32_t cycle_molad_week_parts(std::int32_t cycle) {
-  const auto c = static_cast<std::uint64_t>(static_cast<std::uint32_t>(cycle));
-  const std::uint64_t v = static_cast<std::uint64_t>(week_parts(epoch_molad)) +
-                          c * static_cast<std::uint64_t>(week_parts(cycle_span));
-  return static_cast<std::int32_t>(v % parts_per_week);  // [0, 181439]
-}
-
 inline constexpr std::int32_t new_year_tuesday_threshold = 9 * parts_per_hour + 204;  // 9924
 inline constexpr std::int32_t new_year_monday_threshold = 15 * parts_per_hour + 589;  // 16789
-inline constexpr std::int32_t new_year_noon_threshold = 18 * parts_per_hour;          // 19440
 
-// Days from the molad's weekday to 1 Tishri, [0, 2], by the four rules:
-//  1. the molad falls on Sunday, Wednesday or Friday: the next day;
-//  2. Tuesday at or after 9 h 204 p in a common year: Thursday;
-//  3. Monday at or after 15 h 589 p in a year after a leap year: Tuesday;
-//  4. at or after 18 h (noon): the next day, and one more if that is barred.
-// Where rule 4 overlaps rule 2 or 3 it gives the same day, so the order
-// among them does not matter once rule 1 is out of the way.
-constexpr std::int32_t postponement_days(std::uint32_t weekday /* [1, 7] */,
-                                         std::int32_t day_parts /* [0, 25919] */, bool common,
-                                         bool follows_leap) {
-  // Written without branches, as sums of 0/1 flags: which rule applies
-  // changes from year to year and would defeat branch prediction.
-  const std::int32_t barred = (0x52 >> weekday) & 1;  // bits 1, 4, 6: Sunday, Wednesday, Friday
-  const std::int32_t after_noon = day_parts >= new_year_noon_threshold;
-  const std::int32_t monday = weekday == 2;
-  const std::int32_t tuesday_rule = static_cast<std::int32_t>(common) & (weekday == 3) &
-                                    (day_parts >= new_year_tuesday_threshold);
-  const std::int32_t monday_rule =
-      static_cast<std::int32_t>(follows_leap) & monday & (day_parts >= new_year_monday_threshold);
-  // Two days: rule 2, or rule 4 from Tuesday, Thursday or Saturday; one day:
-  // rule 1, rule 3, or rule 4 from Monday. They exclude each other.
-  const std::int32_t two_days = (1 - barred) & (tuesday_rule | (after_noon & (1 - monday)));
-  const std::int32_t one_day = barred | monday_rule | (after_noon & monday);
-  return 2 * two_days + one_day;
+// The year with index `year_index` (the year number minus 1) begins at the
+// Tishri molad (235 year_index + 1) / 19 mean months after that of year 1:
+// twelve months a year, and the seven leap months of each 19 years spread as
+// evenly as they go. The remainder of that division tells the leap pattern:
+// the year has 13 months when it is 12 or more, and follows a 13-month year
+// when it is below 7. Each year's phase is 7 more than the year before's,
+// modulo 19.
+struct year_months {
+  std::int32_t before;  // [0, 72 720 651] mean months before the year's Tishri molad
+  std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
+};
+constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 542] */) {
+  // Unsigned: the division by 19 is then one multiplication and a shift.
+  const std::uint32_t q = 235 * static_cast<std::uint32_t>(year_index) + 1;  // [1, 1 381 692 371]
+  return year_months{static_cast<std::int32_t>(q / 19), static_cast<std::int32_t>(q % 19)};
+}
+
+// The four postponement rules as three thresholds. Take the molad six hours
+// late, so that one at or after noon counts on the next day (rule 4), and
+// measure it in parts from the start of the Sunday of its week: `late`,
+// [0, 181439]. Then 1 Tishri is on Monday up to the Monday rule's threshold
+// (Sunday is barred, rule 1), on Tuesday up to the Tuesday rule's, on
+// Thursday (Wednesday is barred) up to Friday, and on Saturday (Friday is
+// barred) from then on. The Monday rule (rule 3: 15 h 589 p, late 21 h 589 p)
+// holds only after a 13-month year, the Tuesday rule (rule 2: 9 h 204 p, late
+// 15 h 204 p) only in a 12-month year; without its rule, a threshold is the
+// start of the next day.
+inline constexpr std::int32_t late_molad_hours = 6;
+inline constexpr std::int32_t late_monday_threshold =
+    parts_per_day + new_year_monday_threshold + late_molad_hours * parts_per_hour;  // 49189
+inline constexpr std::int32_t late_tuesday_threshold =
+    2 * parts_per_day + new_year_tuesday_threshold + late_molad_hours * parts_per_hour;  // 68244
+inline constexpr std::int32_t late_friday = 5 * parts_per_day;                           // 129600
+
+// What the phase of a year decides: its months and its predecessor's, and
+// its two thresholds.
+struct phase_rules {
+  std::int32_t to_tuesday;    // 49189 after a 13-month year, else 51840
+  std::int32_t to_thursday;   // 68244 in a 12-month year, else 77760
+  std::int32_t leap;          // 1 for a year of 13 months, else 0
+  std::int32_t follows_leap;  // 1 when the year before has 13 months, else 0
+};
+constexpr phase_rules make_phase_rules(std::int32_t phase /* [0, 18] */) {
+  const bool leap = phase >= 12;
+  const bool follows_leap = phase < 7;
+  return phase_rules{follows_leap ? late_monday_threshold : 2 * parts_per_day,
+                     leap ? 3 * parts_per_day : late_tuesday_threshold, leap ? 1 : 0,
+                     follows_leap ? 1 : 0};
+}
+// By phase, so that the year's pattern is one lookup: a select on it would be
+// a branch that mispredicts, as the pattern changes from year to year. 304 bytes.
+constexpr std::array<phase_rules, 19> make_phase_rules_table() {
+  std::array<phase_rules, 19> table{};
+  for (std::int32_t phase = 0; phase < 19; ++phase) {
+    table[static_cast<std::size_t>(phase)] = make_phase_rules(phase);
+  }
+  return table;
+}
+inline constexpr std::array<phase_rules, 19> phase_rules_table = make_phase_rules_table();
+static_assert(sizeof(phase_rules_table) == 304);
+constexpr const phase_rules& rules_of_phase(std::int32_t phase /* [0, 18] */) {
+  return phase_rules_table[static_cast<std::size_t>(phase)];
+}
+
+// 1 when `late` is at or after `threshold`, else 0, both in [0, 2^31): the
+// sign of threshold - 1 - late. Written as a comparison, gcc 12 chains the
+// three tests below into branches (each implies the one before), which
+// mispredict: the molad's place in the week is as good as random.
+constexpr std::int32_t at_or_after(std::int32_t late, std::int32_t threshold) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(threshold - 1 - late) >> 31);
+}
+
+// Days from the Sunday of the late molad's week to 1 Tishri: 1, 2, 4 or 6.
+//   plain: 1 + (late >= to_tuesday) + 2 * (late >= to_thursday) + 2 * (late >= late_friday)
+constexpr std::int32_t new_year_offset(std::int32_t late /* [0, 181439] */,
+                                       const phase_rules& rules) {
+  return 1 + at_or_after(late, rules.to_tuesday) + 2 * at_or_after(late, rules.to_thursday) +
+         2 * at_or_after(late, late_friday);
+}
+
+// Parts from the start of day number 0, a Sunday, to the molad of Tishri of
+// year 1 taken six hours late: a day, then 5 h 204 p, then 6 h.
+inline constexpr std::int32_t late_epoch_parts =
+    parts_per_day + epoch_molad.hours * parts_per_hour + epoch_molad.parts +
+    late_molad_hours * parts_per_hour;  // 38004
+
+// A year's Tishri molad taken six hours late, as whole weeks from day number
+// 0 and parts into the week, with the year's phase. The year before year 1
+// has one too, in week -55.
+struct late_molad {
+  std::int64_t week;     // [-55, 306 783 433]
+  std::int32_t in_week;  // [0, 181439]
+  std::int32_t phase;    // [0, 18]
+};
+
+// Each position of the 19-year cycle: the months from the cycle's first
+// Tishri molad to its own, and its phase. 38 bytes.
+struct cycle_position {
+  std::uint8_t months;  // [0, 222]
+  std::uint8_t phase;   // [0, 18]
+};
+constexpr std::array<cycle_position, 19> make_cycle_positions() {
+  std::array<cycle_position, 19> positions{};
+  for (std::int32_t n = 0; n < 19; ++n) {
+    const year_months at = months_before_year(n);
+    positions[static_cast<std::size_t>(n)] = {static_cast<std::uint8_t>(at.before),
+                                              static_cast<std::uint8_t>(at.phase)};
+  }
+  return positions;
+}
+inline constexpr std::array<cycle_position, 19> cycle_positions = make_cycle_positions();
+static_assert(sizeof(cycle_positions) == 38);
+
+constexpr late_molad late_molad_at(std::uint32_t cycle /* [0, 309 449] */,
+                                   std::uint32_t position /* [0, 18] */) {
+  const cycle_position& at = cycle_positions[position];
+  // Unsigned, so that the division is a multiplication and a shift.
+  const std::uint64_t late =
+      std::uint64_t{late_epoch_parts} +
+      std::uint64_t{mean_month_parts} * (235 * cycle + at.months);  // [38004, 5.57e13]
+  const std::uint64_t week = late / parts_per_week;
+  return late_molad{static_cast<std::int64_t>(week),
+                    static_cast<std::int32_t>(late - week * parts_per_week), at.phase};
+}
+constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542] */) {
+  const auto y = static_cast<std::uint32_t>(year_index);
+  return late_molad_at(y / 19, y % 19);
+}
+
+// The next and the previous year's, 12 or 13 mean months away: 50 or 54
+// whole weeks, and the rest of the span carried into or borrowed from the week.
+inline constexpr std::int32_t common_year_weeks = (12 * mean_month_parts) / parts_per_week;  // 50
+inline constexpr std::int32_t leap_year_weeks = (13 * mean_month_parts) / parts_per_week;    // 54
+static_assert(common_year_weeks * parts_per_week + week_parts(common_year_span) ==
+                  12 * mean_month_parts &&
+              leap_year_weeks * parts_per_week + week_parts(leap_year_span) ==
+                  13 * mean_month_parts);
+struct year_step {
+  std::int32_t weeks;  // 50 or 54
+  std::int32_t parts;  // [113196, 152869]
+};
+constexpr year_step step_of_year(std::int32_t leap /* 0 or 1 */) {
+  return year_step{common_year_weeks + leap * (leap_year_weeks - common_year_weeks),
+                   week_parts(common_year_span) +
+                       leap * (week_parts(leap_year_span) - week_parts(common_year_span))};
+}
+constexpr late_molad next_late_molad(const late_molad& t) {
+  const std::int32_t leap = rules_of_phase(t.phase).leap;
+  const year_step step = step_of_year(leap);
+  const std::int32_t rest = t.in_week + step.parts;  // [113196, 334308]
+  const std::int32_t carry = rest >= parts_per_week;
+  return late_molad{t.week + step.weeks + carry, rest - carry * parts_per_week,
+                    t.phase + 7 - 19 * leap};
+}
+constexpr late_molad previous_late_molad(const late_molad& t) {
+  const std::int32_t leap = rules_of_phase(t.phase).follows_leap;
+  const year_step step = step_of_year(leap);
+  const std::int32_t rest = t.in_week - step.parts;  // [-152869, 68243]
+  const std::int32_t borrow = rest < 0;
+  return late_molad{t.week - step.weeks - borrow, rest + borrow * parts_per_week,
+                    t.phase - 7 + 19 * leap};
+}
+
+// Day number of the 1 Tishri that the late molad `t` leads to.
+constexpr std::int64_t new_year_day(const late_molad& t) {
+  return static_cast<std::int64_t>(7 * t.week) +
+         new_year_offset(t.in_week, rules_of_phase(t.phase));
+}
+
+// Day number of 1 Tishri of the year with index `year_index`. The year after
+// the last whose days are all day numbers still has one (2^31 - 1).
+constexpr std::int64_t new_year_day_number(std::int32_t year_index /* [0, 5 879 542] */) {
+  return new_year_day(late_molad_of_year(year_index));
 }
 
 }  // namespace detail
@@ -143,10 +266,10 @@ constexpr std::int32_t postponement_days(std::uint32_t weekday /* [1, 7] */,
 //   molad_of_month(1, 0, 0, m)   -> {4, 21, 799}, Tishri of year 20
 constexpr molad_time& molad_of_month(std::int32_t cycle, std::uint8_t position, std::uint8_t months,
                                      molad_time& out) {
-  const std::int32_t v = detail::cycle_molad_week_parts(cycle) +
-                         detail::year_sum_week_parts[position] +
-                         months * week_parts(month_span);  // < 10.5 million
-  out = molad_from_week_parts(v % parts_per_week);
+  const std::int64_t total =
+      std::int64_t{235} * cycle + detail::cycle_positions[position].months + months;  // >= 0
+  out = molad_from_week_parts(static_cast<std::int32_t>(
+      (week_parts(epoch_molad) + total * mean_month_parts) % parts_per_week));
   return out;
 }
 
@@ -155,11 +278,14 @@ constexpr molad_time& molad_of_month(std::int32_t cycle, std::uint8_t position, 
 //   {2, 16, 876} at position 8 (after a leap year) -> 3, rule 3
 //   {3,  9, 368} at position 12 (common year)      -> 5, rule 2
 constexpr std::uint8_t new_year_weekday(const molad_time& molad, std::uint8_t position) {
-  const std::int32_t delay =
-      detail::postponement_days(molad.weekday, molad.hours * parts_per_hour + molad.parts,
-                                !is_leap_position(position), follows_leap_position(position));
-  const std::int32_t weekday = molad.weekday + delay;  // [1, 9]
-  return static_cast<std::uint8_t>(weekday > 7 ? weekday - 7 : weekday);
+  const std::int32_t late = (molad.weekday - 1) * parts_per_day + molad.hours * parts_per_hour +
+                            molad.parts +
+                            detail::late_molad_hours * parts_per_hour;  // [6480, 187919]
+  // Saturday at or after noon: the Sunday of the next week.
+  const std::int32_t in_week = late - parts_per_week * (late >= parts_per_week);  // [0, 181439]
+  return static_cast<std::uint8_t>(
+      1 + detail::new_year_offset(in_week,
+                                  detail::rules_of_phase(detail::cycle_positions[position].phase)));
 }
 
 // Forward steps from weekday `from` to weekday `to` (both 1..7), [0, 6].
@@ -168,6 +294,45 @@ constexpr std::uint8_t weekday_distance(std::uint8_t from, std::uint8_t to) {
   return static_cast<std::uint8_t>((to + 7 - from) % 7);
 }
 
+// The month count by year agrees with the leap-year table, cycle after cycle,
+// and year 1 begins on day number 1.
+constexpr bool months_before_year_follow_the_cycle() {
+  for (std::int32_t y = 0; y < 3 * 19; ++y) {
+    const detail::year_months at = detail::months_before_year(y);
+    const auto position = static_cast<std::uint32_t>(y % 19);
+    if (detail::months_before_year(y + 1).before - at.before != 12 + cycle_leap_table[position] ||
+        detail::rules_of_phase(at.phase).leap != cycle_leap_table[position] ||
+        detail::rules_of_phase(at.phase).to_tuesday !=
+            (follows_leap_position(position) ? detail::late_monday_threshold : 2 * parts_per_day)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(months_before_year_follow_the_cycle());
+// Stepping a year's late molad forward and back meets the next and the
+// previous year's own, across cycle boundaries; year 1 begins on day number 1.
+constexpr bool late_molads_step_by_years() {
+  for (std::int32_t y = 1; y < 4 * 19; ++y) {
+    const detail::late_molad at = detail::late_molad_of_year(y);
+    const detail::late_molad next = detail::next_late_molad(at);
+    const detail::late_molad back = detail::previous_late_molad(at);
+    const detail::late_molad want_next = detail::late_molad_of_year(y + 1);
+    const detail::late_molad want_back = detail::late_molad_of_year(y - 1);
+    if (next.week != want_next.week || next.in_week != want_next.in_week ||
+        next.phase != want_next.phase || back.week != want_back.week ||
+        back.in_week != want_back.in_week || back.phase != want_back.phase) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(late_molads_step_by_years());
+// A cycle is 235 months, whatever the position.
+static_assert(detail::months_before_year(19 * 7 + 18).before ==
+              235 * 7 + detail::cycle_positions[18].months);
+static_assert(detail::new_year_day_number(0) == 1);
+
 // The spans are the mean month taken 1, 12, 13 and 235 times: the cycle's
 // nineteen years add up to 235 months, and a leap year is a common year and
 // one month more.
@@ -175,7 +340,7 @@ static_assert(week_parts(month_span) == mean_month_parts % parts_per_week);
 static_assert(week_parts(common_year_span) == week_parts(multiply_span(month_span, 12)));
 static_assert(week_parts(leap_year_span) == week_parts(multiply_span(month_span, 13)));
 static_assert(week_parts(cycle_span) == week_parts(multiply_span(month_span, 235)));
-static_assert(detail::months_before_position[19] == 235);
+static_assert(detail::months_before_year(19).before == 235);
 static_assert(week_parts(add_molad(common_year_span, month_span)) == week_parts(leap_year_span));
 
 }  // namespace QORVELIN_VARIANT

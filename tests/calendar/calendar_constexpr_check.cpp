@@ -28,5 +28,13 @@ static_assert(molad_of(304, 7).weekday == 6 && molad_of(304, 7).hours == 11 &&
               molad_of(304, 7).parts == 882);
 static_assert(new_year_weekday(molad_of(303, 8), 8) == 3);
 
+constexpr day_number day_of(std::int32_t year, std::int32_t month, std::int32_t day) {
+  day_number d = 0;
+  return day_number_from_hebrew_date(year, month, day, d) == hebrew_date_check::ok ? d : -1;
+}
+static_assert(day_of(5784, 1, 1) == 2112207 && day_of(5785, 2, 30) == 2112649);
+static_assert(day_of(5784, 3, 30) == -1 && day_of(5783, 14, 1) == -1);
+static_assert(hebrew_month_length(5784, 13) == 30 && hebrew_month_length(5783, 13) == 0);
+
 }  // namespace
 }  // namespace qorvelin

@@ -68,14 +68,21 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
     const hebrew_date want_first{weekday, 1, 1, static_cast<std::int32_t>(year)};
     const hebrew_date want_last{static_cast<std::uint8_t>((next - 1) % 7 + 1), 29, 12,
                                 static_cast<std::int32_t>(year)};
+    day_number first_back = 0;
+    day_number last_back = 0;
+    const bool back =
+        day_number_from_hebrew_date(first.year, 1, 1, first_back) == hebrew_date_check::ok &&
+        day_number_from_hebrew_date(last.year, 12, 29, last_back) == hebrew_date_check::ok &&
+        first_back == start && last_back == next - 1;
     if (shape.length != length || shape.new_year_weekday != weekday || shape.kind != kind ||
-        !same_date(first, want_first) || !same_date(last, want_last)) {
+        !same_date(first, want_first) || !same_date(last, want_last) || !back) {
       failures.add([&] {
         return ::testing::Message()
                << "year " << year << " (day numbers " << start << " to " << next - 1
                << "): reference " << length << " days from weekday " << +weekday << ", shape {"
                << shape.length << ", " << +shape.new_year_weekday << ", " << shape.kind
-               << "}, first day " << first << ", last day " << last;
+               << "}, first day " << first << ", last day " << last << ", back to " << first_back
+               << " and " << last_back;
       });
     }
     elapsed[0] = elapsed[1];
@@ -84,12 +91,13 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
     elapsed[3] = elapsed_days(year + 3);
   }
   EXPECT_EQ(years, 5879541);
+  EXPECT_EQ(years, last_hebrew_year);
   EXPECT_EQ(failures.count(), 0);
 }
 
-// The conversion takes a cycle and its first molad's day from two
-// double-precision steps and also from exact integer arithmetic on the mean
-// month; the two must agree for every day number. Both cycle functions only
+// The documented double-precision steps (a day's cycle, and the day of that
+// cycle's first molad) agree with exact integer arithmetic on the mean month,
+// which the conversion uses, for every day number. Both cycle functions only
 // ever step up, so agreeing where each cycle starts is agreeing everywhere.
 TEST(DoubleSteps, AgreeWithExactArithmetic) {
   constexpr std::int64_t cycle_parts = 179876755;  // 6939 d 16 h 595 p
@@ -182,6 +190,47 @@ TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
   }
   EXPECT_EQ(typed, total);
   EXPECT_EQ(total, 23760 - 5343 + 1);  // 5343 to 23760
+}
+
+// Day to date and back for every day of the format's range; and in each of its
+// years, every month code's length and the refusal of the day past it.
+TEST(WholeFormatRange, EveryDayRoundTrips) {
+  constexpr day_number range_first = 1950877;
+  constexpr day_number range_last = 8678273;
+  failure_log failures;
+  for (day_number d = range_first; d <= range_last; ++d) {
+    hebrew_date h{};
+    hebrew_date_from_day_number(d, h);
+    day_number back = -1;
+    const hebrew_date_check check = day_number_from_hebrew_date(h.year, h.month, h.day, back);
+    if (check != hebrew_date_check::ok || back != d) {
+      failures.add([&] {
+        return ::testing::Message() << "day number " << d << ": " << h << " gives back " << back
+                                    << " (check " << static_cast<int>(check) << ")";
+      });
+    }
+    if (h.month != 1 || h.day != 1) continue;
+    year_shape shape{};
+    year_shape_of((h.year - 1) / 19, static_cast<std::uint8_t>((h.year - 1) % 19), shape);
+    const bool leap = shape.length > 380;
+    for (std::uint8_t month = 0; month <= 15; ++month) {
+      const bool in_year =
+          month >= 1 && month <= 14 && (month <= 12 || leap) && (month != 6 || !leap);
+      const std::int32_t want = in_year ? test::month_length(month, shape.kind) : 0;
+      day_number unused = -1;
+      const hebrew_date_check past = day_number_from_hebrew_date(h.year, month, want + 1, unused);
+      const hebrew_date_check want_past =
+          in_year ? hebrew_date_check::day_not_in_month : hebrew_date_check::month_not_in_year;
+      if (hebrew_month_length(h.year, month) != want || past != want_past || unused != -1) {
+        failures.add([&] {
+          return ::testing::Message()
+                 << "year " << h.year << " month " << +month << ": "
+                 << hebrew_month_length(h.year, month) << " days, want " << want;
+        });
+      }
+    }
+  }
+  EXPECT_EQ(failures.count(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 
 namespace qorvelin {
@@ -179,6 +180,78 @@ TEST(HebrewDateFromDayNumber, WorkedConversions) {
     EXPECT_EQ(h.month, c.expected.month) << "day number " << c.day;
     EXPECT_EQ(h.year, c.expected.year) << "day number " << c.day;
   }
+}
+
+// The worked conversions read backwards.
+TEST(DayNumberFromHebrewDate, WorkedConversionsBackwards) {
+  for (const conversion_case& c : conversion_cases) {
+    day_number d = -1;
+    EXPECT_EQ(day_number_from_hebrew_date(c.expected.year, c.expected.month, c.expected.day, d),
+              hebrew_date_check::ok)
+        << "day number " << c.day;
+    EXPECT_EQ(d, c.day) << c.expected.year << "-" << +c.expected.month << "-" << +c.expected.day;
+  }
+}
+
+struct inverse_case {
+  std::int32_t year, month, day;
+  hebrew_date_check expected;
+  day_number day_number_if_ok;
+};
+
+constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
+
+constexpr inverse_case inverse_cases[] = {
+    {5785, 2, 30, hebrew_date_check::ok, 2112649},           // Heshvan 30 of a complete year
+    {5784, 2, 30, hebrew_date_check::day_not_in_month, 0},   // Heshvan of a deficient year
+    {5766, 2, 30, hebrew_date_check::day_not_in_month, 0},   // and of a regular one
+    {5766, 3, 30, hebrew_date_check::ok, 2105739},           // Kislev 30 of a regular year
+    {5784, 3, 30, hebrew_date_check::day_not_in_month, 0},   // Kislev of a deficient year
+    {5784, 4, 30, hebrew_date_check::day_not_in_month, 0},   // Tevet has 29
+    {5784, 14, 30, hebrew_date_check::day_not_in_month, 0},  // Adar II has 29
+    {5784, 13, 30, hebrew_date_check::ok, 2112383},          // Adar I has 30
+    {5783, 6, 30, hebrew_date_check::day_not_in_month, 0},   // Adar has 29
+    {5784, 1, 0, hebrew_date_check::day_not_in_month, 0},
+    {5784, 1, 31, hebrew_date_check::day_not_in_month, 0},
+    {5784, 1, int_max, hebrew_date_check::day_not_in_month, 0},
+    {5784, 1, int_min, hebrew_date_check::day_not_in_month, 0},
+    {5783, 13, 1, hebrew_date_check::month_not_in_year, 0},  // a 12-month year
+    {5783, 14, 1, hebrew_date_check::month_not_in_year, 0},
+    {5783, 6, 1, hebrew_date_check::ok, 2112001},
+    {5784, 6, 1, hebrew_date_check::month_not_in_year, 0},  // a 13-month year
+    {5784, 0, 1, hebrew_date_check::month_not_in_year, 0},
+    {5784, 15, 1, hebrew_date_check::month_not_in_year, 0},
+    {5784, int_min, 1, hebrew_date_check::month_not_in_year, 0},
+    {5784, 0, 31, hebrew_date_check::month_not_in_year, 0},  // the month is checked first
+    {1, 1, 1, hebrew_date_check::ok, 1},
+    {0, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    {-5784, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    {int_min, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    // The last year whose days are all day numbers ends on 2^31 - 2; the next
+    // one starts on 2^31 - 1 and ends beyond.
+    {last_hebrew_year, 12, 29, hebrew_date_check::ok, int_max - 1},
+    {last_hebrew_year + 1, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    {int_max, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    {0, 0, 0, hebrew_date_check::year_out_of_range, 0},  // the year is checked first
+};
+
+TEST(DayNumberFromHebrewDate, RefusalsLeaveTheResultAlone) {
+  for (const inverse_case& c : inverse_cases) {
+    SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day);
+    day_number d = -7;
+    EXPECT_EQ(day_number_from_hebrew_date(c.year, c.month, c.day, d), c.expected);
+    EXPECT_EQ(d, c.expected == hebrew_date_check::ok ? c.day_number_if_ok : -7);
+    const std::int32_t length = hebrew_month_length(c.year, c.month);
+    if (c.expected == hebrew_date_check::ok) {
+      EXPECT_GE(length, c.day);
+    } else if (c.expected == hebrew_date_check::day_not_in_month) {
+      EXPECT_TRUE(length == 29 || length == 30);
+    } else {
+      EXPECT_EQ(length, 0);
+    }
+  }
+  EXPECT_EQ(first_hebrew_year, 1);
 }
 
 }  // namespace
