@@ -117,19 +117,19 @@ namespace detail {
 inline constexpr std::int32_t year_estimate_lead = 26;
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 
-// The estimate's cycle and position come from the same numerator, so that
-// neither waits for the other.
-struct year_estimate {
-  std::int32_t year_index;  // [0, 5 879 541]
-  std::uint32_t cycle;      // [0, 309 449]
-  std::uint32_t position;   // [0, 18]
-};
-constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
-  const std::uint64_t parts =
-      (static_cast<std::uint64_t>(d) + year_estimate_lead) * parts_per_day;  // < 5.6e13
-  const auto year_index = static_cast<std::uint32_t>(19 * parts / cycle_parts);
-  const auto cycle = static_cast<std::uint32_t>(parts / cycle_parts);
-  return year_estimate{static_cast<std::int32_t>(year_index), cycle, year_index - 19 * cycle};
+// The estimate by a multiplication and a shift: the scale is rounded up, so
+// the estimate is never below the exact one, and above it by less than a
+// thousandth of a year over the whole domain, which the 26 days can lose
+// only where the year after is the answer anyway.
+//   plain: (d + year_estimate_lead) * parts_per_day * 19 / cycle_parts
+inline constexpr std::int32_t year_estimate_shift = 41;
+inline constexpr std::uint64_t year_estimate_scale =
+    ((std::uint64_t{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
+    cycle_parts;
+constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
+  return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
+                                       year_estimate_scale >>
+                                   year_estimate_shift);  // [0, 5 879 542]
 }
 
 }  // namespace detail
@@ -143,13 +143,11 @@ constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  const detail::year_estimate estimate = detail::estimate_year(d);
-  std::int32_t year_index = estimate.year_index;
-  const detail::late_molad molad = detail::late_molad_at(estimate.cycle, estimate.position);
-  detail::year_span year = detail::year_span_from(molad);
+  std::int32_t year_index = detail::estimate_year(d);
+  detail::year_span year = detail::year_span_of(year_index);
   if (d < year.first) [[unlikely]] {
-    year = detail::year_span_from(detail::previous_late_molad(molad));
     --year_index;
+    year = detail::year_span_of(year_index);
   }
   out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
   detail::place_in_month(static_cast<std::int32_t>(d - year.first), *year.months, out);

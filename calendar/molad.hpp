@@ -211,6 +211,34 @@ constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542
   return late_molad_at(y / 19, y % 19);
 }
 
+// The conversions need of a late molad only its week and which of a few
+// points of the week it has reached. Scaled by week_scale, ceil(2^64 / one
+// week in parts), modulo 2^64, a late molad becomes its place in the week as
+// a binary fraction of the week, a little high by at most its week count
+// times 2^64 mod a week, which stays below a ninth of the fraction one part
+// adds: so the fraction's top 31 bits (week_fraction) reach a point's own
+// exactly when the molad's place in the week reaches the point. The scaled
+// molad follows from the month count by one multiplication, without the
+// division by the week that the place in parts needs.
+//   plain: late % parts_per_week >= point
+//   here:  week_fraction(scaled_late_molad(months)) >= week_fraction_of_place(point)
+inline constexpr std::uint64_t week_scale = ~std::uint64_t{0} / parts_per_week + 1;
+inline constexpr std::uint64_t week_scale_excess = week_scale * parts_per_week;  // mod 2^64
+inline constexpr std::int32_t week_fraction_shift = 33;
+inline constexpr std::uint64_t latest_late_molad =
+    std::uint64_t{late_epoch_parts} + std::uint64_t{mean_month_parts} * 72720652;  // year 5 879 543
+static_assert(latest_late_molad / parts_per_week * week_scale_excess + (std::uint64_t{1} << 34) <
+              week_scale / 9);
+constexpr std::uint64_t scaled_late_molad(std::uint64_t months /* [0, 72 720 652] */) {
+  return week_scale * late_epoch_parts + week_scale * mean_month_parts * months;  // mod 2^64
+}
+constexpr std::int32_t week_fraction(std::uint64_t scaled) {
+  return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
+}
+constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
+  return week_fraction(week_scale * static_cast<std::uint64_t>(in_week));
+}
+
 // The next and the previous year's, 12 or 13 mean months away: 50 or 54
 // whole weeks, and the rest of the span carried into or borrowed from the week.
 inline constexpr std::int32_t common_year_weeks = (12 * mean_month_parts) / parts_per_week;  // 50
