@@ -187,8 +187,7 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
   // Unsigned and 64 bits wide, so that each division is one multiplication.
   const auto y = static_cast<std::uint64_t>(year_index);
   const std::uint64_t months = (235 * y + 1) / 19;
-  // (235 y + 1) % 19, from y itself so that it need not wait for the division.
-  const std::uint64_t phase = (7 * y + 1) % 19;
+  const std::uint64_t phase = 235 * y + 1 - 19 * months;  // (235 y + 1) % 19
   const std::uint64_t late = late_epoch_parts + mean_month_parts * months;
   const year_kind kind = kind_of_year(scaled_late_molad(months), phase);
   return year_span{static_cast<std::int64_t>(7 * (late / parts_per_week)) + kind.offset,
