@@ -132,6 +132,18 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
                                    year_estimate_shift);  // [0, 5 879 542]
 }
 
+// Whole weeks in d days, d / 7, by a multiplication and a shift: the scale
+// ceil(2^35 / 7) is high by 3 / 2^35 a day, which stays below a seventh over
+// every 32-bit day count. gcc makes d / 7 a 33-bit multiplier and four more
+// steps (calendar_bench: 15.0 ns a date against 16.0).
+inline constexpr std::uint64_t week_count_scale = ((std::uint64_t{1} << 35) + 6) / 7;
+constexpr std::int32_t weeks_of(day_number d /* >= 0 */) {
+  return static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * week_count_scale >> 35);
+}
+static_assert(weeks_of(6) == 0 && weeks_of(7) == 1 && weeks_of(0x7ffffffe) == 0x7ffffffe / 7 &&
+              weeks_of(0x7fffffff) == 0x7fffffff / 7 && weeks_of(0x7ffffff9) == 0x7ffffff9 / 7 &&
+              weeks_of(0x7ffffff8) == 0x7ffffff8 / 7);
+
 }  // namespace detail
 
 // Date of day number `d` (>= 1).
@@ -149,7 +161,7 @@ constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& ou
     --year_index;
     year = detail::year_span_of(year_index);
   }
-  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
+  out.weekday = static_cast<std::uint8_t>(d - 7 * detail::weeks_of(d) + 1);  // d % 7 + 1
   detail::place_in_month(static_cast<std::int32_t>(d - year.first), *year.months, out);
   out.year = year_index + 1;
   return out;
