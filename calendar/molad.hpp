@@ -212,16 +212,17 @@ constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542
 }
 
 // The conversions need of a late molad only its week and which of a few
-// points of the week it has reached. Scaled by week_scale, ceil(2^64 / one
-// week in parts), modulo 2^64, a late molad becomes its place in the week as
-// a binary fraction of the week, a little high by at most its week count
-// times 2^64 mod a week, which stays below a ninth of the fraction one part
-// adds: so the fraction's top 31 bits (week_fraction) reach a point's own
-// exactly when the molad's place in the week reaches the point. The scaled
-// molad follows from the month count by one multiplication, without the
-// division by the week that the place in parts needs.
-//   plain: late % parts_per_week >= point
-//   here:  week_fraction(scaled_late_molad(months)) >= week_fraction_of_place(point)
+// points of the week it has reached. Times week_scale, ceil(2^64 / one week
+// in parts), a late molad in parts from day number 0 is its week in the high
+// 64 bits and its place in the week as a binary fraction of the week in the
+// low 64: one multiplication instead of a division by the week and a
+// remainder. The fraction is high by at most the week times
+// week_scale_excess, which stays below a ninth of what one part adds, so its
+// top 31 bits (week_fraction) reach a point's own exactly when the molad's
+// place in the week in parts reaches the point.
+//   plain: late / parts_per_week, and late % parts_per_week >= point
+//   here:  weeks_and_place(late).week, and
+//          week_fraction(weeks_and_place(late).scaled) >= week_fraction_of_place(point)
 inline constexpr std::uint64_t week_scale = ~std::uint64_t{0} / parts_per_week + 1;
 inline constexpr std::uint64_t week_scale_excess = week_scale * parts_per_week;  // mod 2^64
 inline constexpr std::int32_t week_fraction_shift = 33;
@@ -229,8 +230,15 @@ inline constexpr std::uint64_t latest_late_molad =
     std::uint64_t{late_epoch_parts} + std::uint64_t{mean_month_parts} * 72720652;  // year 5 879 543
 static_assert(latest_late_molad / parts_per_week * week_scale_excess + (std::uint64_t{1} << 34) <
               week_scale / 9);
-constexpr std::uint64_t scaled_late_molad(std::uint64_t months /* [0, 72 720 652] */) {
-  return week_scale * late_epoch_parts + week_scale * mean_month_parts * months;  // mod 2^64
+struct weeks_and_place_in_week {
+  std::uint64_t week;    // late / parts_per_week
+  std::uint64_t scaled;  // week_scale * late mod 2^64
+};
+constexpr weeks_and_place_in_week weeks_and_place(std::uint64_t late /* [0, latest_late_molad] */) {
+  __extension__ using uint128 = unsigned __int128;
+  const uint128 product = uint128{late} * week_scale;
+  return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
+                                 static_cast<std::uint64_t>(product)};
 }
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
@@ -238,6 +246,10 @@ constexpr std::int32_t week_fraction(std::uint64_t scaled) {
 constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
   return week_fraction(week_scale * static_cast<std::uint64_t>(in_week));
 }
+static_assert(weeks_and_place(latest_late_molad).week == latest_late_molad / parts_per_week &&
+              weeks_and_place(parts_per_week - 1).week == 0 &&
+              weeks_and_place(parts_per_week).week == 1 &&
+              weeks_and_place(parts_per_week).scaled == week_scale_excess);
 
 // The next and the previous year's, 12 or 13 mean months away: 50 or 54
 // whole weeks, and the rest of the span carried into or borrowed from the week.

@@ -189,9 +189,10 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
   const std::uint64_t months = (235 * y + 1) / 19;
   const std::uint64_t phase = 235 * y + 1 - 19 * months;  // (235 y + 1) % 19
   const std::uint64_t late = late_epoch_parts + mean_month_parts * months;
-  const year_kind kind = kind_of_year(scaled_late_molad(months), phase);
-  return year_span{static_cast<std::int64_t>(7 * (late / parts_per_week)) + kind.offset,
-                   kind.months->start[13], kind.months};
+  const weeks_and_place_in_week molad = weeks_and_place(late);
+  const year_kind kind = kind_of_year(molad.scaled, phase);
+  return year_span{static_cast<std::int64_t>(7 * molad.week) + kind.offset, kind.months->start[13],
+                   kind.months};
 }
 
 // Every phase found its pattern's six points, and the slices give its kinds
