@@ -27,6 +27,7 @@ struct year_span {
   std::int64_t first;          // day number of 1 Tishri
   std::int32_t length;         // 353..355 or 383..385
   const month_starts* months;  // month_starts_for_length(length)
+  std::int64_t week_start;     // day number of the Sunday of its 1 Tishri's week, first - first % 7
 };
 
 // The plain form: the year's 1 Tishri and the next year's, each from its own
@@ -34,7 +35,7 @@ struct year_span {
 constexpr year_span year_span_by_new_years(const late_molad& molad) {
   const std::int64_t first = new_year_day(molad);
   const auto length = static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first);
-  return year_span{first, length, &month_starts_for_length(length)};
+  return year_span{first, length, &month_starts_for_length(length), first - first % 7};
 }
 
 // The same from one late molad: for a given leap pattern of the year and the
@@ -42,7 +43,7 @@ constexpr year_span year_span_by_new_years(const late_molad& molad) {
 // week passes one of six points, three where this year's new year moves and
 // three where the next year's does, so the seven kinds of year between them
 // are a table. Derived at compile time from the plain form above, which stays
-// as the reference; the tables save 15 of some 135 instructions a conversion.
+// as the reference; the week slices below are built from these tables.
 struct year_kinds {
   std::array<std::int32_t, 6> from;     // ascending places in the week, (0, 181439]
   std::array<std::uint8_t, 7> offset;   // days from the week's Sunday to 1 Tishri: 1, 2, 4 or 6
@@ -124,6 +125,8 @@ constexpr year_kind_tables make_year_kind_tables() {
 }
 inline constexpr year_kind_tables year_kind_table = make_year_kind_tables();
 static_assert(sizeof(year_kind_table) == 244);
+// The part the conversions read.
+inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_kind_table.pattern_of_phase;
 
 // What the conversions read: the week cut into sixteen slices by the top
 // bits of the late molad's week fraction (calendar/molad.hpp), each slice of
@@ -175,7 +178,7 @@ struct year_kind {
 };
 constexpr year_kind kind_of_year(std::uint64_t scaled, std::uint64_t phase /* [0, 18] */) {
   const week_slice& slice =
-      week_slice_table_of_patterns[year_kind_table.pattern_of_phase[phase]]
+      week_slice_table_of_patterns[pattern_of_phase[phase]]
                                   [static_cast<std::size_t>(scaled >> week_slice_shift)];
   const auto passed = static_cast<std::size_t>(at_or_after(week_fraction(scaled), slice.from));
   return year_kind{slice.offset[passed], &month_start_tables[slice.shape[passed]]};
@@ -191,8 +194,8 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
   const std::uint64_t late = late_epoch_parts + mean_month_parts * months;
   const weeks_and_place_in_week molad = weeks_and_place(late);
   const year_kind kind = kind_of_year(molad.scaled, phase);
-  return year_span{static_cast<std::int64_t>(7 * molad.week) + kind.offset, kind.months->start[13],
-                   kind.months};
+  const auto week_start = static_cast<std::int64_t>(7 * molad.week);
+  return year_span{week_start + kind.offset, kind.months->start[13], kind.months, week_start};
 }
 
 // Every phase found its pattern's six points, and the slices give its kinds
@@ -224,6 +227,25 @@ constexpr bool week_slices_match_the_plain_form() {
   return true;
 }
 static_assert(week_slices_match_the_plain_form());
+
+// Every day of every kind of year is placed in its month from the day's
+// count from the Sunday of the new year's week (place_in_month).
+constexpr bool month_guess_holds() {
+  for (const auto& pattern : week_slice_table_of_patterns) {
+    for (const week_slice& slice : pattern) {
+      for (std::size_t i = 0; i < 2; ++i) {
+        const month_starts& m = month_start_tables[slice.shape[i]];
+        for (std::int32_t t = 0; t < m.start[13]; ++t) {
+          const std::int32_t guess = month_guess(t + slice.offset[i]);
+          const std::int32_t month = month_position_of_day(m, t);
+          if (guess > 13 || (month != guess && month != guess - 1)) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(month_guess_holds());
 
 constexpr bool is_leap_length(std::int32_t length) {
   return length > 380;
