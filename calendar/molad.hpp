@@ -94,9 +94,11 @@ struct year_months {
   std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
 };
 constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 542] */) {
-  // Unsigned: the division by 19 is then one multiplication and a shift.
-  const std::uint32_t q = 235 * static_cast<std::uint32_t>(year_index) + 1;  // [1, 1 381 692 371]
-  return year_months{static_cast<std::int32_t>(q / 19), static_cast<std::int32_t>(q % 19)};
+  // Unsigned and 64 bits wide: the division by 19 is then one multiplication
+  // and a shift, and the remainder two more steps.
+  const std::uint64_t q = 235 * static_cast<std::uint64_t>(year_index) + 1;  // [1, 1 381 692 371]
+  const std::uint64_t before = q / 19;
+  return year_months{static_cast<std::int32_t>(before), static_cast<std::int32_t>(q - 19 * before)};
 }
 
 // The four postponement rules as three thresholds. Take the molad six hours
@@ -276,14 +278,6 @@ constexpr late_molad next_late_molad(const late_molad& t) {
   return late_molad{t.week + step.weeks + carry, rest - carry * parts_per_week,
                     t.phase + 7 - 19 * leap};
 }
-constexpr late_molad previous_late_molad(const late_molad& t) {
-  const std::int32_t leap = rules_of_phase(t.phase).follows_leap;
-  const year_step step = step_of_year(leap);
-  const std::int32_t rest = t.in_week - step.parts;  // [-152869, 68243]
-  const std::int32_t borrow = rest < 0;
-  return late_molad{t.week - step.weeks - borrow, rest + borrow * parts_per_week,
-                    t.phase - 7 + 19 * leap};
-}
 
 // Day number of the 1 Tishri that the late molad `t` leads to.
 constexpr std::int64_t new_year_day(const late_molad& t) {
@@ -350,18 +344,13 @@ constexpr bool months_before_year_follow_the_cycle() {
   return true;
 }
 static_assert(months_before_year_follow_the_cycle());
-// Stepping a year's late molad forward and back meets the next and the
-// previous year's own, across cycle boundaries; year 1 begins on day number 1.
+// Stepping a year's late molad forward meets the next year's own, across
+// cycle boundaries.
 constexpr bool late_molads_step_by_years() {
-  for (std::int32_t y = 1; y < 4 * 19; ++y) {
-    const detail::late_molad at = detail::late_molad_of_year(y);
-    const detail::late_molad next = detail::next_late_molad(at);
-    const detail::late_molad back = detail::previous_late_molad(at);
-    const detail::late_molad want_next = detail::late_molad_of_year(y + 1);
-    const detail::late_molad want_back = detail::late_molad_of_year(y - 1);
-    if (next.week != want_next.week || next.in_week != want_next.in_week ||
-        next.phase != want_next.phase || back.week != want_back.week ||
-        back.in_week != want_back.in_week || back.phase != want_back.phase) {
+  for (std::int32_t y = 0; y < 4 * 19; ++y) {
+    const detail::late_molad next = detail::next_late_molad(detail::late_molad_of_year(y));
+    const detail::late_molad want = detail::late_molad_of_year(y + 1);
+    if (next.week != want.week || next.in_week != want.in_week || next.phase != want.phase) {
       return false;
     }
   }

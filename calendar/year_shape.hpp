@@ -187,13 +187,11 @@ constexpr year_kind kind_of_year(std::uint64_t scaled, std::uint64_t phase /* [0
 // The year from its index: the month count and phase of its Tishri molad
 // (months_before_year), the molad's week, and its kind.
 constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
-  // Unsigned and 64 bits wide, so that each division is one multiplication.
-  const auto y = static_cast<std::uint64_t>(year_index);
-  const std::uint64_t months = (235 * y + 1) / 19;
-  const std::uint64_t phase = 235 * y + 1 - 19 * months;  // (235 y + 1) % 19
-  const std::uint64_t late = late_epoch_parts + mean_month_parts * months;
+  const year_months months = months_before_year(year_index);
+  const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} *
+                                                    static_cast<std::uint32_t>(months.before);
   const weeks_and_place_in_week molad = weeks_and_place(late);
-  const year_kind kind = kind_of_year(molad.scaled, phase);
+  const year_kind kind = kind_of_year(molad.scaled, static_cast<std::uint32_t>(months.phase));
   const auto week_start = static_cast<std::int64_t>(7 * molad.week);
   return year_span{week_start + kind.offset, kind.months->start[13], kind.months, week_start};
 }
