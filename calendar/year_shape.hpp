@@ -226,18 +226,16 @@ constexpr bool week_slices_match_the_plain_form() {
 }
 static_assert(week_slices_match_the_plain_form());
 
-// Every day of every kind of year is placed in its month from the day's
-// count from the Sunday of the new year's week (place_in_month).
+// Every day of every shape of year is placed in its month from the day's
+// count from the Sunday of the new year's week (place_in_month), whichever of
+// the six days after that Sunday the new year falls on.
 constexpr bool month_guess_holds() {
-  for (const auto& pattern : week_slice_table_of_patterns) {
-    for (const week_slice& slice : pattern) {
-      for (std::size_t i = 0; i < 2; ++i) {
-        const month_starts& m = month_start_tables[slice.shape[i]];
-        for (std::int32_t t = 0; t < m.start[13]; ++t) {
-          const std::int32_t guess = month_guess(t + slice.offset[i]);
-          const std::int32_t month = month_position_of_day(m, t);
-          if (guess > 13 || (month != guess && month != guess - 1)) return false;
-        }
+  for (const month_starts& m : month_start_tables) {
+    for (std::int32_t offset = 1; offset <= 6; ++offset) {
+      for (std::int32_t t = 0; t < m.start[13]; ++t) {
+        const std::int32_t guess = month_guess(t + offset);
+        const std::int32_t month = month_position_of_day(m, t);
+        if (guess > 13 || (month != guess && month != guess - 1)) return false;
       }
     }
   }
