@@ -1,7 +1,10 @@
 // HEBDATE formatting speed: the format routine through the routine table of
-// the loaded module (and each compiled variant called directly), against
-// ICU4C writing the same dates as Hebrew-calendar text in Hebrew numerals,
-// converted to windows-1255. Prints ns per value and the ratio.
+// the loaded module (and each compiled variant called directly), against the
+// protocol floor (a routine that does only what the host protocol forces, run
+// through the same host) and against ICU4C writing the same dates as
+// Hebrew-calendar text in Hebrew numerals, converted to windows-1255. Each
+// runs on two sets of days: spread over the whole accepted range, and the
+// years 1900 to 2100. Prints ns per value and the ratios.
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -11,12 +14,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/protocol_floor.hpp"
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 #include "module/exports.hpp"
@@ -26,17 +31,23 @@ namespace {
 
 using namespace qorvelin;
 
-// A fixed, shuffled set of host day counts spread over the whole range.
-const std::vector<double>& sample_days() {
-  static const std::vector<double> days = [] {
-    std::vector<double> d;
-    constexpr int count = 4096;
-    for (int i = 0; i < count; ++i)
-      d.push_back(-138061.0 + (6589335.0 + 138061.0) * i / (count - 1));
-    std::shuffle(d.begin(), d.end(), std::mt19937(20261222));
-    return d;
-  }();
-  return days;
+// Fixed, shuffled sets of host day counts: spread evenly over the whole
+// accepted range, and over 1 January 1900 .. 31 December 2100.
+enum day_set : std::int64_t { whole_range = 0, years_1900_to_2100 = 1 };
+const char* const day_set_names[2] = {"whole range", "1900-2100"};
+
+std::vector<double> shuffled_days(double first, double last) {
+  std::vector<double> d;
+  constexpr int count = 4096;
+  for (int i = 0; i < count; ++i) d.push_back(first + (last - first) * i / (count - 1));
+  std::shuffle(d.begin(), d.end(), std::mt19937(20261222));
+  return d;
+}
+
+const std::vector<double>& sample_days(std::int64_t set) {
+  static const std::vector<double> range = shuffled_days(-138061.0, 6589335.0);
+  static const std::vector<double> recent = shuffled_days(-21915.0, 51499.0);
+  return set == years_1900_to_2100 ? recent : range;
 }
 
 struct module_under_test {
@@ -61,7 +72,7 @@ module_under_test& loaded() {
 
 void run_format(benchmark::State& state, format_routine routine) {
   const auto width = static_cast<std::int32_t>(state.range(0));
-  const auto& days = sample_days();
+  const auto& days = sample_days(state.range(1));
   char output[32];
   format_request request{};
   request.width = width;
@@ -84,6 +95,10 @@ void format_generic_variant(benchmark::State& state) {
   loaded();
   run_format(state, &module::hebdate_format_generic);
 }
+void protocol_floor(benchmark::State& state) {
+  loaded();
+  run_format(state, &bench::protocol_floor_format);
+}
 void format_avx_variant(benchmark::State& state) {
   loaded();
   if (!module::processor_has_avx()) {
@@ -103,7 +118,7 @@ void icu_hebrew_text(benchmark::State& state) {
     state.SkipWithError(u_errorName(status));
     return;
   }
-  const auto& days = sample_days();
+  const auto& days = sample_days(state.range(0));
   icu::UnicodeString text;
   char output[128];
   std::size_t i = 0;
@@ -121,12 +136,19 @@ void icu_hebrew_text(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(format_routine_table)->Arg(8)->Arg(14)->Arg(24);
-BENCHMARK(format_generic_variant)->Arg(8)->Arg(14)->Arg(24);
-BENCHMARK(format_avx_variant)->Arg(8)->Arg(14)->Arg(24);
-BENCHMARK(icu_hebrew_text);
+void format_arguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "days"});
+  for (const std::int64_t set : {whole_range, years_1900_to_2100})
+    for (const std::int64_t width : {8, 14, 24}) b->Args({width, set});
+}
+BENCHMARK(format_routine_table)->Apply(format_arguments);
+BENCHMARK(protocol_floor)->Apply(format_arguments);
+BENCHMARK(format_generic_variant)->Apply(format_arguments);
+BENCHMARK(format_avx_variant)->Apply(format_arguments);
+BENCHMARK(icu_hebrew_text)->ArgName("days")->Arg(whole_range)->Arg(years_1900_to_2100);
 
-// Keeps each run's time per value so the ratio can be printed at the end.
+// Keeps each run's time per value, by row, width and day set, so that the
+// comparison can be printed at the end.
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -137,18 +159,32 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
     ConsoleReporter::ReportRuns(runs);
   }
+
   void print_ratios() const {
-    const auto icu = ns_.find("icu_hebrew_text");
-    if (icu == ns_.end()) return;
-    std::printf("\nICU4C: %.1f ns per value\n", icu->second);
-    for (const auto& [name, ns] : ns_) {
-      if (name != icu->first)
-        std::printf("%-28s %7.1f ns  %6.1fx faster than ICU4C\n", name.c_str(), ns,
-                    icu->second / ns);
+    std::printf("\n%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "days", "width", "module", "floor",
+                "module-", "module/", "ICU4C", "ICU4C/", "avx/");
+    std::printf("%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "", "", "ns", "ns", "floor ns", "floor",
+                "ns", "module", "generic");
+    for (const std::int64_t set : {whole_range, years_1900_to_2100}) {
+      const double icu = find("icu_hebrew_text/days:" + std::to_string(set));
+      for (const int width : {8, 14, 24}) {
+        const std::string args = "/width:" + std::to_string(width) + "/days:" + std::to_string(set);
+        const double module = find("format_routine_table" + args);
+        const double floor = find("protocol_floor" + args);
+        const double generic = find("format_generic_variant" + args);
+        const double avx = find("format_avx_variant" + args);
+        std::printf("%-12s %5d %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f %9.2f\n", day_set_names[set],
+                    width, module, floor, module - floor, module / floor, icu, icu / module,
+                    avx / generic);
+      }
     }
   }
 
  private:
+  double find(const std::string& name) const {
+    const auto it = ns_.find(name);
+    return it == ns_.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
+  }
   std::map<std::string, double> ns_;
 };
 

@@ -2,14 +2,16 @@
 // Short byte moves and blank fills for the format path. Field pieces are a few
 // bytes long, far below the size at which a call to memmove or memset pays
 // off, so runs of up to 32 bytes are done inline as two fixed-size chunks that
-// may overlap. Every chunk is loaded before any is stored, which makes these
-// correct moves for overlapping ranges too. Longer runs (fields wider than 32)
-// use plain loops; under constant evaluation everything is a loop.
+// may overlap (a move of up to 8 bytes through a packed word). Every chunk is
+// loaded before any is stored, which makes these correct moves for
+// overlapping ranges too. Longer runs (fields wider than 32) use plain loops;
+// under constant evaluation everything is a loop.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
 #include "calendar/variant.hpp"
+#include "render/packed_text.hpp"
 
 namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
@@ -73,14 +75,12 @@ constexpr void move_short(std::uint8_t* destination, const std::uint8_t* source,
     for (std::int32_t i = 0; i < count; ++i) destination[i] = copy[i];
   } else if (count >= 16) {
     move_two_chunks<16>(destination, source, count);
-  } else if (count >= 8) {
+  } else if (count > 8) {
     move_two_chunks<8>(destination, source, count);
-  } else if (count >= 4) {
-    move_two_chunks<4>(destination, source, count);
-  } else if (count >= 2) {
-    move_two_chunks<2>(destination, source, count);
-  } else if (count == 1) {
-    destination[0] = source[0];
+  } else if (count > 0) {
+    // A text of at most 8 bytes is what the format path places: the same
+    // packed word it builds its pieces in, so one short copy serves both.
+    store_packed_exact(destination, load_packed(source, count), count);
   }
 }
 

@@ -17,14 +17,16 @@
 //      [-138061, 6589336) gives asterisks (status 0);
 //   4. an 8-byte block from the host takes the converted hebrew_date;
 //   5. a 14-byte numeral_scratch takes the numerals while the layout for the
-//      width is composed (0 below 14, 1 for 14..16, 2 from 17);
-//   6. the scratch goes back, the field is right-justified, the date block
-//      goes back. A missing block gives asterisks and 0x80000803.
+//      width is composed, right-justified in place (0 below 14, 1 for 14..16,
+//      2 from 17);
+//   6. the scratch goes back, then the date block. A missing block gives
+//      asterisks and 0x80000803.
 // The routine is a template over the host's services so that this layer does
 // not depend on how the module reaches its host.
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 
 #include "calendar/hebrew_date.hpp"
 #include "render/field_utilities.hpp"
@@ -62,8 +64,10 @@ constexpr std::int32_t hebdate_layout_for(std::int32_t width) {
   return width < 14 ? 0 : (width < 17 ? 1 : 2);
 }
 
-template <format_host host_type>
-std::uint32_t hebdate_format_with(format_request& request, const host_type& host) {
+// The refusal code for the request's width and decimals, or status_done. The
+// bounds are tested only when the request asks for validation, but a width
+// below 1 is always refused: the fills would be given a negative count.
+constexpr std::uint32_t hebdate_request_refusal(const format_request& request) {
   const std::int32_t width = request.width;
   if ((request.flags & request_validate) != 0) {
     if (width < 1) return status_width_below_one;
@@ -71,42 +75,56 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
     if (request.decimals < 0) return status_decimals_below_zero;
     if (request.decimals > 0) return status_decimals_above_zero;
   } else if (width < 1) {
-    // Without this the fills below would be given a negative count.
     return status_width_below_one;
   }
-  auto* const output = reinterpret_cast<std::uint8_t*>(request.output);
-  const auto fill = [&] { fill_bytes(output, unshowable_fill, static_cast<std::uint64_t>(width)); };
+  return status_done;
+}
 
+// The field of a date that cannot be shown.
+inline void fill_unshowable(format_request& request) {
+  fill_bytes(request.output, unshowable_fill, static_cast<std::uint64_t>(request.width));
+}
+
+template <format_host host_type>
+std::uint32_t hebdate_format_with(format_request& request, const host_type& host) {
+  if (const std::uint32_t refusal = hebdate_request_refusal(request); refusal != status_done)
+    return refusal;
+  const std::int32_t width = request.width;
   if (!host.encoding_shows_hebrew()) {
-    fill();
+    fill_unshowable(request);
     request.output_length = width;
     return status_done;
   }
   request.output_length = width;
   const double value = *request.value;
   if (!hebdate_value_accepted(value)) {
-    fill();
+    fill_unshowable(request);
     return status_done;
   }
   const std::int32_t layout = hebdate_layout_for(width);
 
   void* const date_block = host.allocate_scratch(date_block_size);
   if (date_block == nullptr) {
-    fill();
+    fill_unshowable(request);
     return status_no_scratch_memory;
   }
-  auto& date = *static_cast<hebrew_date*>(date_block);
+  // The block is raw host memory with whatever alignment the host gives, so
+  // the record is copied in rather than built in place through a cast; the
+  // composition reads the same record from the local copy.
+  hebrew_date date{};
   hebrew_date_from_day_number(static_cast<std::int32_t>(value) + day_number_of_host_zero, date);
+  std::memcpy(date_block, &date, sizeof date);
 
   void* const numeral_block = host.allocate_scratch(numeral_block_size);
   if (numeral_block == nullptr) {
     host.release_scratch(date_block);
-    fill();
+    fill_unshowable(request);
     return status_no_scratch_memory;
   }
-  compose_hebdate_field(date, output, width, layout, *static_cast<numeral_scratch*>(numeral_block));
+  // numeral_scratch is a struct of byte arrays, alignment 1: any block serves.
+  compose_hebdate_field(date, reinterpret_cast<std::uint8_t*>(request.output), width, layout,
+                        *static_cast<numeral_scratch*>(numeral_block));
   host.release_scratch(numeral_block);
-  justify_field(output, width, 'r', nullptr, nullptr);
   host.release_scratch(date_block);
   return status_done;
 }

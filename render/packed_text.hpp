@@ -35,6 +35,29 @@ constexpr std::uint64_t pack_bytes(const std::uint8_t* text, std::int32_t count)
   return bytes;
 }
 
+// The `count` (0..8) bytes at `source` as a packed word, read as two loads
+// that may overlap; nothing outside the `count` bytes is read.
+constexpr std::uint64_t load_packed(const std::uint8_t* source, std::int32_t count) {
+  if (std::is_constant_evaluated()) return pack_bytes(source, count);
+  std::uint64_t bytes = 0;
+  if (count >= 4) {
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, source, 4);
+    std::memcpy(&tail, source + count - 4, 4);
+    bytes = head | std::uint64_t{tail} << (8 * (count - 4));
+  } else if (count >= 2) {
+    std::uint16_t head = 0;
+    std::uint16_t tail = 0;
+    std::memcpy(&head, source, 2);
+    std::memcpy(&tail, source + count - 2, 2);
+    bytes = head | std::uint64_t{tail} << (8 * (count - 2));
+  } else if (count == 1) {
+    bytes = source[0];
+  }
+  return bytes;
+}
+
 // Writes the lowest `count` (1..8) bytes of the word at `destination`: the
 // text, then as many of its zeros as fit.
 template <std::int32_t count = 8>

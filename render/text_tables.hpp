@@ -4,12 +4,14 @@
 // spelled as numbers so that no source-file encoding can change them.
 //
 // Slot tables hold zero-padded texts: an entry's text runs up to its first
-// zero byte, and each slot keeps at least one zero. Their lengths are derived
-// below at compile time, so callers never scan them at run time.
+// zero byte, and each slot keeps at least one zero. Their packed forms and
+// lengths are derived below at compile time, so callers never scan them at
+// run time.
 #include <array>
 #include <cstdint>
 
 #include "calendar/variant.hpp"
+#include "render/packed_text.hpp"
 
 namespace qorvelin {
 inline namespace QORVELIN_VARIANT {
@@ -96,58 +98,63 @@ inline constexpr std::int32_t hebrew_locale_name_length = 2;
 // One-byte source copied when a field has no room for any part of the year.
 inline constexpr std::uint8_t one_blank_text[2] = {0x20, 0x00};
 
-// Bytes before the first zero byte.
-constexpr std::int32_t text_length(const std::uint8_t* text) {
-  std::int32_t n = 0;
-  while (text[n] != 0) ++n;
-  return n;
-}
-
 namespace detail {
+// Each slot's text as a packed word with its length, so that the format path
+// takes a table entry with one load and never measures it.
 template <std::size_t count, std::size_t slot>
-constexpr std::array<std::uint8_t, count> slot_lengths(const std::uint8_t (&table)[count][slot]) {
-  std::array<std::uint8_t, count> lengths{};
+constexpr std::array<packed_text, count> packed_slots(const std::uint8_t (&table)[count][slot]) {
+  std::array<packed_text, count> texts{};
   for (std::size_t i = 0; i < count; ++i) {
-    std::size_t n = 0;
-    while (n < slot && table[i][n] != 0) ++n;
-    lengths[i] = static_cast<std::uint8_t>(n);
+    std::int32_t n = 0;
+    while (n < static_cast<std::int32_t>(slot) && table[i][n] != 0) ++n;
+    texts[i] = {pack_bytes(table[i], n), n};
   }
-  return lengths;
+  return texts;
 }
 template <std::size_t count>
-constexpr bool every_slot_terminated(const std::array<std::uint8_t, count>& lengths,
+constexpr bool every_slot_terminated(const std::array<packed_text, count>& texts,
                                      std::size_t slot) {
-  for (const std::uint8_t n : lengths)
-    if (n == 0 || n >= slot) return false;
+  for (const packed_text& text : texts)
+    if (text.length == 0 || static_cast<std::size_t>(text.length) >= slot) return false;
   return true;
 }
 }  // namespace detail
 
-inline constexpr auto month_name_lengths = detail::slot_lengths(month_names);
-inline constexpr auto month_numeral_lengths = detail::slot_lengths(month_numerals);
-inline constexpr auto weekday_name_lengths = detail::slot_lengths(weekday_names);
-static_assert(detail::every_slot_terminated(month_name_lengths, month_name_slot));
-static_assert(detail::every_slot_terminated(month_numeral_lengths, month_numeral_slot));
-static_assert(detail::every_slot_terminated(weekday_name_lengths, weekday_name_slot));
+inline constexpr auto month_name_texts = detail::packed_slots(month_names);
+inline constexpr auto month_numeral_texts = detail::packed_slots(month_numerals);
+inline constexpr auto weekday_name_texts = detail::packed_slots(weekday_names);
+static_assert(detail::every_slot_terminated(month_name_texts, month_name_slot));
+static_assert(detail::every_slot_terminated(month_numeral_texts, month_numeral_slot));
+static_assert(detail::every_slot_terminated(weekday_name_texts, weekday_name_slot));
 
-// Lookups by month code 1..14 and weekday 1..7; no other codes occur.
+// Lookups by month code 1..14 and weekday 1..7; no other codes occur. Each
+// table gives its entry's bytes, its length, and the two together packed.
 constexpr const std::uint8_t* month_name(std::uint8_t code) {
   return month_names[code - 1];
 }
+constexpr packed_text month_name_text(std::uint8_t code) {
+  return month_name_texts[code - 1u];
+}
 constexpr std::int32_t month_name_length(std::uint8_t code) {
-  return month_name_lengths[code - 1];
+  return month_name_text(code).length;
 }
 constexpr const std::uint8_t* month_numeral(std::uint8_t code) {
   return month_numerals[code - 1];
 }
+constexpr packed_text month_numeral_text(std::uint8_t code) {
+  return month_numeral_texts[code - 1u];
+}
 constexpr std::int32_t month_numeral_length(std::uint8_t code) {
-  return month_numeral_lengths[code - 1];
+  return month_numeral_text(code).length;
 }
 constexpr const std::uint8_t* weekday_name(std::uint8_t weekday) {
   return weekday_names[weekday - 1];
 }
+constexpr packed_text weekday_name_text(std::uint8_t weekday) {
+  return weekday_name_texts[weekday - 1u];
+}
 constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
-  return weekday_name_lengths[weekday - 1];
+  return weekday_name_text(weekday).length;
 }
 
 }  // namespace QORVELIN_VARIANT

@@ -1,5 +1,6 @@
 #include "tools/field_writer.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 namespace qorvelin::tools {
@@ -55,6 +56,7 @@ bool field_writer::flush() {
   }
   used_ = 0;
   if (!failed_) failed_ = std::fflush(out_) != 0;
+  if (failed_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
   return !failed_;
 }
 

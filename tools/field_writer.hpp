@@ -26,6 +26,9 @@ class field_writer {
   void text(std::string_view ascii);
   // Writes out what is gathered; false once any write has failed.
   bool flush();
+  bool failed() const { return failed_; }
+  // The errno of the write that failed, 0 before any failure.
+  int error() const { return error_; }
 
  private:
   char* room(std::size_t size);
@@ -36,6 +39,7 @@ class field_writer {
   std::size_t used_ = 0;
   windows_1255_to_utf8 converter_;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace qorvelin::tools

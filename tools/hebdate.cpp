@@ -2,29 +2,38 @@
 // built module through the operating system's loader into the reference
 // host, exactly as a host does, and asks the module's format routine for
 // every input.
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 #endif
 
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
+#include "tools/command_line.hpp"
 #include "tools/field_writer.hpp"
+#include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/line_reader.hpp"
 #include "tools/module_location.hpp"
 #include "tools/module_report.hpp"
+#include "tools/month_view.hpp"
+#include "tools/quoting.hpp"
 
 #ifndef QORVELIN_TOOL_VERSION
 #define QORVELIN_TOOL_VERSION "unknown"
@@ -38,180 +47,55 @@ constexpr int exit_inputs_failed = 1;
 constexpr int exit_usage = 2;
 constexpr int exit_module = 3;
 
-constexpr std::int32_t default_width = 24;
-// Without validation the module writes whatever width it is given; the
-// program keeps that to a field it can hold.
-constexpr std::int32_t largest_unvalidated_width = 4096;
+// The values the format shows: a finite day count from 1 January 1582 up to,
+// not including, the day after 29 Tishri 23761.
+constexpr double first_shown_count = -138061;
+constexpr double end_of_shown_counts = 6589336;
+const std::string range_text =
+    "outside the dates the format shows, 1 January 1582 to 29 Tishri 23761 (day counts "
+    "-138061 to 6589335)";
 
-constexpr char usage_text[] =
-    "Usage: hebdate [options] [input...]\n"
-    "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line, by\n"
-    "loading the HEBDATE format module and asking it for each input as a host does.\n"
-    "\n"
-    "inputs (none: today)\n"
-    "  YYYY-MM-DD          a proleptic Gregorian date (a year of four or five digits)\n"
-    "  today               the local date (with --days as well)\n"
-    "  -                   one input a line from standard input\n"
-    "  with --days every input is a host day count instead: days since 1960-01-01,\n"
-    "  any double (22177, -0.5, 1e9, nan, -inf)\n"
-    "\n"
-    "options\n"
-    "  -w, --width N       field width, default 24 (the module takes 1 to 24)\n"
-    "      --no-validate   do not ask the module to validate the width\n"
-    "      --all-widths    for each input, a table of the widths 1 to 24\n"
-    "      --days          read the inputs as host day counts\n"
-    "      --encoding E    utf-8 (default) or windows-1255 (the module's bytes unchanged)\n"
-    "      --hex           the module's bytes in hexadecimal\n"
-    "      --module PATH   the module to load (default: the one beside this program,\n"
-    "                      else ../lib/qorvelin/ from this program's folder)\n"
-    "      --info          what a host learns from the module\n"
-    "      --version       this program's and the module's versions\n"
-    "  -h, --help          this text\n"
-    "\n"
-    "examples\n"
-    "  hebdate 2020-09-19 2024-03-26\n"
-    "  hebdate -w 12 today\n"
-    "  hebdate --all-widths 2020-09-19\n"
-    "  hebdate --days --hex 22177 -138061 nan\n"
-    "  seq 0 99999 | hebdate --days -\n"
-    "\n"
-    "exit status: 0 done, 1 some inputs failed, 2 bad usage, 3 module not usable\n";
-
-struct options {
-  std::int32_t width = default_width;
-  bool validate = true;
-  bool all_widths = false;
-  input_kind kind = input_kind::dates;
-  output_form form = output_form::utf8;
-  bool hex = false;
-  std::string module_path;
-  bool help = false;
-  bool info = false;
-  bool version = false;
-  std::vector<std::string_view> inputs;
-};
+bool shown_by_format(double value) {
+  return value >= first_shown_count && value < end_of_shown_counts;  // false for nan
+}
 
 void report(const std::string& message) {
   std::fprintf(stderr, "hebdate: %s\n", message.c_str());
 }
 
-bool usage_error(const std::string& message) {
-  std::fprintf(stderr, "hebdate: %s (hebdate --help lists the options)\n", message.c_str());
-  return false;
+// Standard output flushed and closed, and any failure said with the system's
+// reason; exit_inputs_failed then, `status` otherwise.
+int finish_output(int status, int earlier_error) {
+  int error = earlier_error;
+  if (std::fflush(stdout) != 0 && error == 0) error = errno;
+  if (std::ferror(stdout) && error == 0) error = EIO;
+  if (std::fclose(stdout) != 0 && error == 0) error = errno;
+  if (error == 0) return status;
+  report(std::string("write error: ") + std::strerror(error));
+  return exit_inputs_failed;
 }
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+// The input as a host day count; "today", "yesterday" and "tomorrow" in
+// every kind.
+bool parse_input(std::string_view text, const options& o, double& value, std::string& problem) {
+  std::int64_t count = 0;
+  if (text.empty()) {
+    problem = "empty input";
+    return false;
   }
-  return true;
-}
-
-// An argument that starts with a minus sign is an option unless it is "-"
-// or a number ("-0.5", "-inf"), which are inputs.
-bool is_input_argument(std::string_view argument) {
-  if (argument.size() < 2 || argument[0] != '-') return true;
-  double value = 0;
-  std::string ignored;
-  return parse_day_count(argument, value, ignored);
-}
-
-// Matches "-w N", "-wN", "--width N" and "--width=N"; `value` gets N.
-enum class value_match { none, found, missing };
-value_match match_value_option(int& index, int argc, char** argv, std::string_view short_name,
-                               std::string_view long_name, std::string_view& value) {
-  const std::string_view argument = argv[index];
-  if (!short_name.empty() && argument.starts_with(short_name) && argument != short_name) {
-    value = argument.substr(short_name.size());
-    return value_match::found;
-  }
-  if (argument.starts_with(long_name) && argument.size() > long_name.size() &&
-      argument[long_name.size()] == '=') {
-    value = argument.substr(long_name.size() + 1);
-    return value_match::found;
-  }
-  if (argument != short_name && argument != long_name) return value_match::none;
-  if (index + 1 >= argc) return value_match::missing;
-  value = argv[++index];
-  return value_match::found;
-}
-
-bool parse_arguments(int argc, char** argv, options& o) {
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (options_ended || is_input_argument(argument)) {
-      o.inputs.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-    } else if (argument == "-h" || argument == "--help") {
-      o.help = true;
-    } else if (argument == "--version") {
-      o.version = true;
-    } else if (argument == "--info") {
-      o.info = true;
-    } else if (argument == "--no-validate") {
-      o.validate = false;
-    } else if (argument == "--all-widths") {
-      o.all_widths = true;
-    } else if (argument == "--days") {
-      o.kind = input_kind::day_counts;
-    } else if (argument == "--hex") {
-      o.hex = true;
-    } else {
-      std::string_view value;
-      value_match match = match_value_option(i, argc, argv, "-w", "--width", value);
-      if (match == value_match::found) {
-        std::string problem;
-        if (!parse_int32(value, o.width, problem)) {
-          return usage_error("width " + quoted(value) + ": " + problem);
-        }
-        continue;
-      }
-      if (match == value_match::none) {
-        match = match_value_option(i, argc, argv, "", "--encoding", value);
-        if (match == value_match::found) {
-          if (equal_ignoring_case(value, "utf-8") || equal_ignoring_case(value, "utf8")) {
-            o.form = output_form::utf8;
-          } else if (equal_ignoring_case(value, "windows-1255") ||
-                     equal_ignoring_case(value, "cp1255")) {
-            o.form = output_form::windows_1255;
-          } else {
-            return usage_error("encoding " + quoted(value) + ": not utf-8 or windows-1255");
-          }
-          continue;
-        }
-      }
-      if (match == value_match::none) {
-        match = match_value_option(i, argc, argv, "", "--module", value);
-        if (match == value_match::found) {
-          o.module_path = std::string(value);
-          continue;
-        }
-      }
-      if (match == value_match::missing) {
-        return usage_error("option " + std::string(argument) + " needs a value");
-      }
-      return usage_error("unknown option " + std::string(argument));
+  if (!parse_relative_day(text, count)) {
+    switch (o.kind) {
+      case input_kind::day_counts:
+        return parse_day_count(text, value, problem);
+      case input_kind::dates:
+        if (!parse_gregorian_date(text, count, problem)) return false;
+        break;
+      case input_kind::hebrew_dates:
+        if (!parse_hebrew_date(text, o.millennium, count, problem)) return false;
+        break;
     }
   }
-  if (o.hex) o.form = output_form::hex;
-  if (!o.validate && o.width < 1) {
-    return usage_error("width " + std::to_string(o.width) +
-                       ": without validation the module needs a width of at least 1");
-  }
-  if (!o.validate && o.width > largest_unvalidated_width) {
-    return usage_error("width " + std::to_string(o.width) + ": without validation at most " +
-                       std::to_string(largest_unvalidated_width));
-  }
+  value = static_cast<double>(count);
   return true;
 }
 
@@ -230,28 +114,31 @@ class session {
   // One input; `line` is its line number on standard input, 0 for an argument.
   void run_input(std::string_view text, std::uint64_t line) {
     double value = 0;
-    if (!parse_input(text, options_.kind, value, problem_)) {
+    if (!parse_input(text, options_, value, problem_)) {
       fail(line, quoted(text) + ": " + problem_);
       return;
     }
     if (!options_.all_widths) {
       std::string_view field;
       if (!format(text, line, value, options_.width, field)) return;
+      if (options_.kind == input_kind::hebrew_dates) write_gregorian(value, " ");
       out_.field(field);
       out_.text("\n");
-      return;
+    } else {
+      if (tables_++ > 0) out_.text("\n");
+      write_table_heading(text, value);
+      for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
+        std::string_view field;
+        if (!format(text, line, value, width, field)) return;
+        char number[8];
+        std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
+        out_.text(number);
+        out_.field(field);
+        out_.text("|\n");
+      }
     }
-    if (tables_++ > 0) out_.text("\n");
-    write_table_heading(text, value);
-    for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
-      std::string_view field;
-      if (!format(text, line, value, width, field)) return;
-      char number[8];
-      std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
-      out_.text(number);
-      out_.field(field);
-      out_.text("|\n");
-    }
+    if (!shown_by_format(value))
+      fail(line, quoted(text) + ": " + range_text + ", so the field is asterisks");
   }
 
   // Every line of standard input, streamed.
@@ -260,7 +147,7 @@ class session {
         0, [](void* writer) { static_cast<field_writer*>(writer)->flush(); }, &out_);
     std::string_view line;
     std::uint64_t number = 0;
-    for (;;) {
+    while (!out_.failed()) {
       const line_reader::result result = reader.next(line);
       if (result == line_reader::result::end) break;
       ++number;
@@ -268,8 +155,7 @@ class session {
         fail(number, "line too long");
         continue;
       }
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      line = trimmed(line);
       if (line.empty()) {
         fail(number, "empty line");
         continue;
@@ -281,7 +167,64 @@ class session {
     }
   }
 
+  // --month: the grid of a Gregorian month, or with --hebrew of a Hebrew one.
+  void run_month(std::string_view text) {
+    std::int64_t first = 0, last = 0;
+    const bool found = options_.kind == input_kind::hebrew_dates
+                           ? hebrew_month_span(text, first, last)
+                           : gregorian_month_span(text, first, last);
+    if (!found) {
+      fail(0, quoted(text) + ": " + problem_);
+      return;
+    }
+    if (!shown_by_format(static_cast<double>(first)) ||
+        !shown_by_format(static_cast<double>(last))) {
+      fail(0, quoted(text) + ": " + range_text);
+      return;
+    }
+    const auto field_of = [&](std::int64_t count, std::string& field) {
+      std::string_view bytes;
+      if (!format(text, 0, static_cast<double>(count), hebdate_max_width, bytes)) return false;
+      field.assign(bytes);
+      return true;
+    };
+    std::string grid;
+    if (!month_view_text(first, last, options_.kind == input_kind::hebrew_dates, field_of, grid,
+                         problem_)) {
+      fail(0, quoted(text) + ": " + problem_);
+      return;
+    }
+    out_.field(grid);
+  }
+
  private:
+  // YYYY-MM: the first and last day of a Gregorian month.
+  bool gregorian_month_span(std::string_view text, std::int64_t& first, std::int64_t& last) {
+    std::int64_t count = 0;
+    const std::string day_one = std::string(text) + "-01";
+    if (!parse_gregorian_date(day_one, count, problem_)) {
+      problem_ = problem_.starts_with("no month") ? problem_ : "not a month of the form YYYY-MM";
+      return false;
+    }
+    const std::chrono::year_month_day date(host_epoch + std::chrono::days(count));
+    first = count;
+    last =
+        count + static_cast<unsigned>((date.year() / date.month() / std::chrono::last).day()) - 1;
+    return true;
+  }
+
+  // YEAR-MM with a month code, or a month and year in words: its days.
+  bool hebrew_month_span(std::string_view text, std::int64_t& first, std::int64_t& last) {
+    hebrew_date_text date;
+    if (!parse_hebrew_month(text, options_.millennium, date, problem_)) return false;
+    date.day = 1;
+    day_number number = 0;
+    if (!resolve_hebrew_date(date, number, problem_)) return false;
+    first = std::int64_t{number} - day_number_of_host_day_zero;
+    last = first + hebrew_month_length(date.year, date.month) - 1;
+    return true;
+  }
+
   bool format(std::string_view text, std::uint64_t line, double value, std::int32_t width,
               std::string_view& field) {
     format_request request{};
@@ -294,12 +237,12 @@ class session {
     const std::uint32_t status = module_.format_value(request);
     if (status != status_done) {
       fail(line,
-           std::string(text) + ": width " + std::to_string(width) + ": " + describe_status(status));
+           quoted(text) + ": width " + std::to_string(width) + ": " + describe_status(status));
       return false;
     }
     if (request.output_length < 0 ||
         static_cast<std::size_t>(request.output_length) > output_.size()) {
-      fail(line, std::string(text) + ": width " + std::to_string(width) +
+      fail(line, quoted(text) + ": width " + std::to_string(width) +
                      ": the module gave an output length of " +
                      std::to_string(request.output_length));
       return false;
@@ -308,17 +251,41 @@ class session {
     return true;
   }
 
+  // "2025-04-13 23844" and `after`, for a Hebrew input.
+  void write_gregorian(double value, std::string_view after) {
+    const auto count = static_cast<std::int64_t>(value);
+    out_.text(iso_date_of_host_day(count));
+    char number[24];
+    const auto written = std::to_chars(number, number + sizeof number, count);
+    out_.text(" ");
+    out_.text({number, static_cast<std::size_t>(written.ptr - number)});
+    out_.text(after);
+  }
+
+  // "2020-09-19, day count 22177"; for a Hebrew input, which may not be
+  // ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
   void write_table_heading(std::string_view text, double value) {
     char number[64];
-    const auto written = std::to_chars(number, number + sizeof number, value);
-    const std::string_view count(number, static_cast<std::size_t>(written.ptr - number));
-    if (options_.kind == input_kind::dates) {
-      out_.text(text);
-      out_.text(", day count ");
-    } else {
+    if (options_.kind == input_kind::day_counts) {
+      const auto written = std::to_chars(number, number + sizeof number, value);
       out_.text("day count ");
+      out_.text({number, static_cast<std::size_t>(written.ptr - number)});
+      out_.text("\n");
+      return;
     }
-    out_.text(count);
+    const auto count = static_cast<std::int64_t>(value);
+    if (options_.kind == input_kind::hebrew_dates) {
+      hebrew_date date{};
+      hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_day_zero),
+                                  date);
+      out_.text(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
+                std::to_string(date.year) + ", " + iso_date_of_host_day(count));
+    } else {
+      out_.text(text);
+    }
+    const auto written = std::to_chars(number, number + sizeof number, count);
+    out_.text(", day count ");
+    out_.text({number, static_cast<std::size_t>(written.ptr - number)});
     out_.text("\n");
   }
 
@@ -341,12 +308,34 @@ class session {
   std::uint64_t tables_ = 0;
 };
 
-int run(int argc, char** argv) {
+// A validated width the module refuses is the caller's mistake, said once:
+// the module is asked once, with a value it shows.
+bool check_width(const options& o, const host::loaded_module& module) {
+  if (!o.validate || o.all_widths || o.month_view) return true;
+  double value = 0;
+  std::vector<char> output(static_cast<std::size_t>(hebdate_max_width));
+  format_request request{};
+  request.width = o.width;
+  request.value = &value;
+  request.output = output.data();
+  request.output_length = -1;
+  request.flags = request_validate;
+  const std::uint32_t status = module.format_value(request);
+  if (status != status_width_below_one && status != status_width_above_max) return true;
+  return usage_error("width " + std::to_string(o.width) + ": " + describe_status(status) +
+                     "; the module takes widths 1 to " + std::to_string(module.format().max_width));
+}
+
+// `file_argv`: the arguments as the system gives file names (on Windows the
+// ANSI code page, which the standard library's paths read), where `argv` is
+// UTF-8.
+int run(int argc, char** argv, char** file_argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
+  if (o.module_argument > 0) o.module_path = file_argv[o.module_argument] + o.module_offset;
   if (o.help) {
     std::fputs(usage_text, stdout);
-    return exit_done;
+    return finish_output(exit_done, 0);
   }
   if (o.version) std::printf("hebdate %s\n", QORVELIN_TOOL_VERSION);
 
@@ -357,22 +346,25 @@ int run(int argc, char** argv) {
   std::string error;
   if (!locate_module(o.module_path, path, error)) {
     report(error);
+    finish_output(exit_module, 0);
     return exit_module;
   }
   const std::unique_ptr<host::loaded_module> module =
       host::loaded_module::open(path, host.context(), error);
   if (module == nullptr) {
     report(error);
+    finish_output(exit_module, 0);
     return exit_module;
   }
   if (o.version) {
     print_module_version(stdout, *module, path);
-    return std::fflush(stdout) == 0 ? exit_done : exit_inputs_failed;
+    return finish_output(exit_done, 0);
   }
   if (o.info) {
     print_module_info(stdout, *module, path);
-    return std::fflush(stdout) == 0 ? exit_done : exit_inputs_failed;
+    return finish_output(exit_done, 0);
   }
+  if (!check_width(o, *module)) return exit_usage;
 
 #if defined(_WIN32)
   if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) SetConsoleOutputCP(CP_UTF8);
@@ -383,29 +375,51 @@ int run(int argc, char** argv) {
     return exit_module;
   }
   session s(o, *module, out);
-  if (o.inputs.empty()) o.inputs.push_back("today");
-  for (const std::string_view input : o.inputs) {
-    if (input == "-") {
-      s.run_standard_input();
-    } else {
-      s.run_input(input, 0);
+  if (o.month_view) {
+    s.run_month(o.month);
+  } else {
+    if (o.inputs.empty()) o.inputs.emplace_back("today");
+    for (const std::string& input : o.inputs) {
+      if (out.failed()) break;
+      if (input == "-") {
+        s.run_standard_input();
+      } else {
+        s.run_input(input, 0);
+      }
     }
   }
-  if (!out.flush()) {
-    report("cannot write standard output");
-    return exit_inputs_failed;
-  }
-  return s.failures() == 0 ? exit_done : exit_inputs_failed;
+  out.flush();
+  return finish_output(s.failures() == 0 ? exit_done : exit_inputs_failed, out.error());
 }
 
 }  // namespace
 }  // namespace qorvelin::tools
 
 int main(int argc, char** argv) {
+  char** const file_argv = argv;
 #if defined(_WIN32)
   // Fields are bytes: no line-end translation either way.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
+  // The arguments in UTF-8, as on Linux: the narrow ones are in the ANSI code
+  // page, which cannot hold a Hebrew date typed in another.
+  std::vector<std::string> utf8_arguments;
+  std::vector<char*> pointers;
+  int count = 0;
+  if (wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count); wide != nullptr) {
+    for (int i = 0; i < count; ++i) {
+      const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+      std::string argument(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+      WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+      argument.resize(argument.size() - 1);
+      utf8_arguments.push_back(std::move(argument));
+    }
+    LocalFree(wide);
+    for (std::string& argument : utf8_arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    argc = count;
+    argv = pointers.data();
+  }
 #endif
-  return qorvelin::tools::run(argc, argv);
+  return qorvelin::tools::run(argc, argv, file_argv);
 }

@@ -7,21 +7,45 @@
 
 namespace qorvelin::tools {
 
+namespace chrono = std::chrono;
+
 namespace {
 
 constexpr const char* month_names[12] = {"January",   "February", "March",    "April",
                                          "May",       "June",     "July",     "August",
                                          "September", "October",  "November", "December"};
 
+// Gregorian years repeat every 400, which are 146097 days; <chrono> years end
+// at 32767, so a date is reckoned in the first cycle and moved on whole ones.
+constexpr std::int32_t cycle_years = 400;
+constexpr std::int64_t cycle_days = 146097;
+
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
+
+// The magnitude of 1 to 15 digits after an optional minus sign, or
+// not_whole.
+constexpr std::int64_t not_whole = -1;
+std::int64_t whole_number(std::string_view text) {
+  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= start || text.size() - start > 15) return not_whole;
+  std::int64_t value = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const auto digit = static_cast<unsigned>(text[i] - '0');
+    if (digit > 9) return not_whole;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+}  // namespace
 
 bool all_digits(std::string_view text) {
   for (const char c : text) {
     if (!is_digit(c)) return false;
   }
-  return !text.empty();
+  return !text.empty() && text.size() <= 9;
 }
 
 std::int32_t digits_value(std::string_view text) {
@@ -30,34 +54,58 @@ std::int32_t digits_value(std::string_view text) {
   return value;
 }
 
-}  // namespace
+std::int64_t host_day_count(chrono::year_month_day date) {
+  return (chrono::sys_days(date) - host_epoch).count();
+}
 
-bool parse_gregorian_date(std::string_view text, gregorian_date& date, std::string& problem) {
+std::string iso_date_of_host_day(std::int64_t count) {
+  // Whole cycles off, so that the rest is well inside <chrono>'s years.
+  const std::int64_t cycles = count / cycle_days;
+  const chrono::year_month_day date(host_epoch + chrono::days(count - cycle_days * cycles));
+  const std::int64_t year = static_cast<int>(date.year()) + cycle_years * cycles;
+  char text[32];
+  std::snprintf(text, sizeof text, year < 0 ? "-%04lld-%02u-%02u" : "%04lld-%02u-%02u",
+                static_cast<long long>(year < 0 ? -year : year),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
+bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
+  std::string_view year_digits, month_digits, day_digits;
   const std::size_t first_dash = text.find('-');
-  const bool shaped = first_dash != std::string_view::npos && text.size() == first_dash + 6 &&
-                      text[first_dash + 3] == '-' && (first_dash == 4 || first_dash == 5) &&
-                      all_digits(text.substr(0, first_dash)) &&
-                      all_digits(text.substr(first_dash + 1, 2)) &&
-                      all_digits(text.substr(first_dash + 4, 2));
-  if (!shaped) {
-    problem = "not a date of the form YYYY-MM-DD";
+  if (first_dash == std::string_view::npos && (text.size() == 8 || text.size() == 9)) {
+    year_digits = text.substr(0, text.size() - 4);  // YYYYMMDD
+    month_digits = text.substr(text.size() - 4, 2);
+    day_digits = text.substr(text.size() - 2);
+  } else if ((first_dash == 4 || first_dash == 5) && text.size() == first_dash + 6 &&
+             text[first_dash + 3] == '-') {
+    year_digits = text.substr(0, first_dash);
+    month_digits = text.substr(first_dash + 1, 2);
+    day_digits = text.substr(first_dash + 4, 2);
+  }
+  if (!all_digits(year_digits) || !all_digits(month_digits) || !all_digits(day_digits)) {
+    problem = "not a date of the form YYYY-MM-DD or YYYYMMDD";
     return false;
   }
-  date.year = digits_value(text.substr(0, first_dash));
-  date.month = digits_value(text.substr(first_dash + 1, 2));
-  date.day = digits_value(text.substr(first_dash + 4, 2));
-  if (date.month < 1 || date.month > 12) {
-    problem = "no month " + std::to_string(date.month);
+  const std::int32_t year = digits_value(year_digits);
+  const chrono::month month(static_cast<unsigned>(digits_value(month_digits)));
+  if (!month.ok()) {
+    problem = "no month " + std::to_string(static_cast<unsigned>(month));
     return false;
   }
-  const std::int32_t length = days_in_month(date.year, date.month);
-  if (date.day < 1 || date.day > length) {
-    char year[8];
-    std::snprintf(year, sizeof year, "%04d", static_cast<int>(date.year));
-    problem = "no such date: " + std::string(month_names[date.month - 1]) + " " + year + " has " +
-              std::to_string(length) + " days";
+  const std::int32_t cycles = year / cycle_years;
+  const chrono::year reckoned(year - cycle_years * cycles);
+  const chrono::year_month_day date{reckoned, month,
+                                    chrono::day(static_cast<unsigned>(digits_value(day_digits)))};
+  if (!date.ok()) {
+    const auto length = static_cast<unsigned>((reckoned / month / chrono::last).day());
+    char year_text[8];
+    std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
+    problem = "no such date: " + std::string(month_names[static_cast<unsigned>(month) - 1]) + " " +
+              year_text + " has " + std::to_string(length) + " days";
     return false;
   }
+  count = host_day_count(date) + cycle_days * cycles;
   return true;
 }
 
@@ -81,6 +129,12 @@ bool parse_whole(std::string_view text, number_type& value, std::string& problem
 }  // namespace
 
 bool parse_day_count(std::string_view text, double& value, std::string& problem) {
+  // Whole numbers, the usual input, the short way; from_chars gives the same
+  // double for up to 15 digits.
+  if (const std::int64_t whole = whole_number(text); whole != not_whole) {
+    value = text[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+    return true;
+  }
   // from_chars takes no plus sign; one is allowed before a digit or a name.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
     text.remove_prefix(1);
@@ -92,7 +146,7 @@ bool parse_int32(std::string_view text, std::int32_t& value, std::string& proble
   return parse_whole(text, value, problem, "not a whole number", "outside 32 bits");
 }
 
-gregorian_date local_today() {
+std::int64_t local_today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
 #if defined(_WIN32)
@@ -100,20 +154,29 @@ gregorian_date local_today() {
 #else
   localtime_r(&now, &local);
 #endif
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return host_day_count(chrono::year(local.tm_year + 1900) /
+                        static_cast<unsigned>(local.tm_mon + 1) /
+                        static_cast<unsigned>(local.tm_mday));
 }
 
-bool parse_input(std::string_view text, input_kind kind, double& value, std::string& problem) {
-  gregorian_date date{};
-  if (text == "today") {
-    date = local_today();
-  } else if (kind == input_kind::day_counts) {
-    return parse_day_count(text, value, problem);
-  } else if (!parse_gregorian_date(text, date, problem)) {
+bool parse_relative_day(std::string_view text, std::int64_t& count) {
+  if (text.empty() || (text[0] != 't' && text[0] != 'y')) return false;  // most inputs
+  std::int64_t offset = 0;
+  if (text == "yesterday") {
+    offset = -1;
+  } else if (text == "tomorrow") {
+    offset = 1;
+  } else if (text != "today") {
     return false;
   }
-  value = static_cast<double>(host_day_count(date));
+  count = local_today() + offset;
   return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace qorvelin::tools

@@ -1,18 +1,29 @@
 #pragma once
-// What a person types for a date: a Gregorian date, the word "today", or (in
-// day-count mode) any double the host may hold. Each parser gives the host day
-// count, or false with a short reason in `problem` (assigned only then, so a
-// reused string costs nothing on the good path).
+// What a person types for a date: a Gregorian date, a word for a day near
+// today, or (in day-count mode) any double the host may hold. Each parser
+// gives the host day count, or false with a short reason in `problem`
+// (assigned only then, so a reused string costs nothing on the good path).
+//
+// Gregorian arithmetic is <chrono>'s: year_month_day validates a date,
+// sys_days counts its days from 1970-01-01.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "tools/gregorian.hpp"
-
 namespace qorvelin::tools {
 
-// YYYY-MM-DD with a year of four or five digits, two-digit month and day.
-bool parse_gregorian_date(std::string_view text, gregorian_date& date, std::string& problem);
+// The host counts days from 1960-01-01: that day is 0, the day before -1.
+inline constexpr std::chrono::sys_days host_epoch{std::chrono::year{1960} / 1 / 1};
+
+// The host day count of a valid date.
+std::int64_t host_day_count(std::chrono::year_month_day date);
+// "2020-09-19" for a host day count; a year before 1 with its sign,
+// "-0001-12-31"; years past <chrono>'s 32767 as well.
+std::string iso_date_of_host_day(std::int64_t count);
+
+// YYYY-MM-DD or YYYYMMDD, with a year of four or five digits.
+bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);
 
 // A decimal or exponent number, "nan" or "inf" in any case, signed or not.
 bool parse_day_count(std::string_view text, double& value, std::string& problem);
@@ -20,12 +31,17 @@ bool parse_day_count(std::string_view text, double& value, std::string& problem)
 // A whole number that fits 32 bits, for option values.
 bool parse_int32(std::string_view text, std::int32_t& value, std::string& problem);
 
-// Today's local date.
-gregorian_date local_today();
+// Today's local date as a host day count.
+std::int64_t local_today();
 
-enum class input_kind { dates, day_counts };
+// "today", "yesterday" or "tomorrow": true with the host day count.
+bool parse_relative_day(std::string_view text, std::int64_t& count);
 
-// One input of the given kind; "today" is the local date in either.
-bool parse_input(std::string_view text, input_kind kind, double& value, std::string& problem);
+// One to nine ASCII digits, and their value.
+bool all_digits(std::string_view text);
+std::int32_t digits_value(std::string_view text);
+
+// Blanks and tabs off both ends, as for every input.
+std::string_view trimmed(std::string_view text);
 
 }  // namespace qorvelin::tools

@@ -12,93 +12,92 @@
 namespace qorvelin::tools {
 
 namespace {
+
 constexpr char replacement[] = "\xEF\xBF\xBD";  // U+FFFD
-}
 
+// The UTF-8 of one Windows-1255 byte by the platform's converter: 1 to 3
+// bytes into `out`, or 0 when the byte has no character.
 #if defined(_WIN32)
-
-windows_1255_to_utf8::~windows_1255_to_utf8() = default;
-
-bool windows_1255_to_utf8::open(std::string& error) {
-  if (IsValidCodePage(1255)) return true;
-  error = "code page 1255 is not installed";
-  return false;
-}
-
-std::string_view windows_1255_to_utf8::convert(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  // A single-byte code page: one UTF-16 unit a byte, at most three UTF-8
-  // bytes a unit.
-  const int count = static_cast<int>(bytes.size());
-  if (wide_.size() < bytes.size()) wide_.resize(bytes.size());
-  if (utf8_.size() < 3 * bytes.size()) utf8_.resize(3 * bytes.size());
-  const int units = MultiByteToWideChar(1255, 0, bytes.data(), count, wide_.data(), count);
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide_.data(), units, utf8_.data(),
-                                         static_cast<int>(utf8_.size()), nullptr, nullptr);
-  return {utf8_.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
-}
-
+struct platform_converter {
+  bool open(std::string& error) {
+    if (IsValidCodePage(1255)) return true;
+    error = "code page 1255 is not installed";
+    return false;
+  }
+  std::size_t convert(char byte, char (&out)[3]) {
+    wchar_t wide = 0;
+    if (MultiByteToWideChar(1255, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) != 1) return 0;
+    const int length = WideCharToMultiByte(CP_UTF8, 0, &wide, 1, out, 3, nullptr, nullptr);
+    return length > 0 ? static_cast<std::size_t>(length) : 0;
+  }
+  ~platform_converter() = default;
+};
 #else
-
-namespace {
-iconv_t as_iconv(void* descriptor) {
-  return static_cast<iconv_t>(descriptor);
-}
-}  // namespace
-
-windows_1255_to_utf8::~windows_1255_to_utf8() {
-  if (descriptor_ != nullptr) iconv_close(as_iconv(descriptor_));
-}
-
-bool windows_1255_to_utf8::open(std::string& error) {
-  const iconv_t descriptor = iconv_open("UTF-8", "WINDOWS-1255");
-  if (descriptor == reinterpret_cast<iconv_t>(-1)) {
+struct platform_converter {
+  iconv_t descriptor = reinterpret_cast<iconv_t>(-1);
+  bool open(std::string& error) {
+    descriptor = iconv_open("UTF-8", "WINDOWS-1255");
+    if (descriptor != reinterpret_cast<iconv_t>(-1)) return true;
     error = std::string("iconv cannot convert from WINDOWS-1255 to UTF-8: ") + std::strerror(errno);
     return false;
   }
-  descriptor_ = descriptor;
+  std::size_t convert(char byte, char (&out)[3]) {
+    char* in = &byte;
+    std::size_t in_left = 1;
+    char* to = out;
+    std::size_t out_left = sizeof out;
+    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);  // a fresh state for each byte
+    if (iconv(descriptor, &in, &in_left, &to, &out_left) == static_cast<std::size_t>(-1)) {
+      return 0;
+    }
+    // A letter that a following point could join is held back until the end.
+    iconv(descriptor, nullptr, nullptr, &to, &out_left);
+    return sizeof out - out_left;
+  }
+  ~platform_converter() {
+    if (descriptor != reinterpret_cast<iconv_t>(-1)) iconv_close(descriptor);
+  }
+};
+#endif
+
+}  // namespace
+
+bool windows_1255_to_utf8::open(std::string& error) {
+  platform_converter platform;
+  if (!platform.open(error)) return false;
+  for (int b = 1; b < 256; ++b) {  // a NUL stays a NUL (iconv may stop at one)
+    char utf8[3] = {};
+    std::size_t length = platform.convert(static_cast<char>(b), utf8);
+    if (length == 0) {
+      std::memcpy(utf8, replacement, 3);
+      length = 3;
+    }
+    std::memcpy(characters_[b].bytes, utf8, length);
+    characters_[b].bytes[length_at] = static_cast<unsigned char>(length);
+  }
+  characters_[0].bytes[length_at] = 1;
   return true;
 }
 
 std::string_view windows_1255_to_utf8::convert(std::string_view bytes) {
-  if (utf8_.size() < 3 * bytes.size() + 16) utf8_.resize(3 * bytes.size() + 16);
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t in_left = bytes.size();
+  // Three bytes a character at most, and room for the last whole word.
+  if (utf8_.size() < 3 * bytes.size() + 8) utf8_.resize(3 * bytes.size() + 8);
   char* out = utf8_.data();
-  std::size_t out_left = utf8_.size();
-  const auto grow = [&] {
-    const std::size_t done = static_cast<std::size_t>(out - utf8_.data());
-    utf8_.resize(utf8_.size() * 2);
-    out = utf8_.data() + done;
-    out_left = utf8_.size() - done;
+  const auto put = [&](char byte) {
+    const utf8_entry& c = characters_[static_cast<unsigned char>(byte)];
+    std::memcpy(out, c.bytes, sizeof c.bytes);  // the buffer has room; the length says what counts
+    out += c.bytes[length_at];
   };
-  while (in_left > 0) {
-    if (iconv(as_iconv(descriptor_), &in, &in_left, &out, &out_left) !=
-        static_cast<std::size_t>(-1)) {
-      break;
-    }
-    if (errno == E2BIG) {
-      grow();
-      continue;
-    }
-    // A byte with no character: mark it and go on after it.
-    if (out_left < sizeof replacement) grow();
-    std::memcpy(out, replacement, sizeof replacement - 1);
-    out += sizeof replacement - 1;
-    out_left -= sizeof replacement - 1;
-    ++in;
-    --in_left;
+  // Four bytes a step, which saves a quarter of the instructions.
+  std::size_t i = 0;
+  for (; i + 4 <= bytes.size(); i += 4) {
+    put(bytes[i]);
+    put(bytes[i + 1]);
+    put(bytes[i + 2]);
+    put(bytes[i + 3]);
   }
-  // The converter may hold back a letter that a following point could join;
-  // the chunk ends here, so let it go.
-  while (iconv(as_iconv(descriptor_), nullptr, nullptr, &out, &out_left) ==
-             static_cast<std::size_t>(-1) &&
-         errno == E2BIG) {
-    grow();
-  }
+  for (; i < bytes.size(); ++i) put(bytes[i]);
   return {utf8_.data(), static_cast<std::size_t>(out - utf8_.data())};
 }
-
-#endif
 
 }  // namespace qorvelin::tools

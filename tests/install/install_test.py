@@ -282,7 +282,8 @@ def check_completion(c):
                           (["hebdate", "--module", "oth"], ["other.so"]),
                           (["hebdate", "-w", ""], []),
                           (["hebdate", "--width", "1"], []),
-                          (["hebdate", "to"], ["today"])):
+                          (["hebdate", "to"], ["today", "tomorrow"]),
+                          (["hebdate", "ye"], ["yesterday"])):
         c.expect(f"completion of {words}", completions(c, words), wanted)
 
 

@@ -83,20 +83,45 @@ TEST(CopyToField, OverlapIsAMove) {
 
 // Runs longer than the inline chunk moves (32 bytes) take the looping path.
 TEST(CopyToField, LongOverlappingRuns) {
-  std::string expected(80, '.');
-  std::string buffer(80, '.');
-  for (int i = 0; i < 40; ++i)
-    buffer[static_cast<std::size_t>(i)] = expected[static_cast<std::size_t>(i)] =
-        static_cast<char>('A' + i % 26);
-  const std::string source = buffer.substr(0, 40);
-  auto* const b = reinterpret_cast<std::uint8_t*>(buffer.data());
+  // A plain array: gcc's bounds analysis misreads a std::string's storage here.
+  std::uint8_t b[80];
+  std::memset(b, '.', sizeof b);
+  for (int i = 0; i < 40; ++i) b[i] = static_cast<std::uint8_t>('A' + i % 26);
+  const std::string source = text_of(b, 40);
 
   EXPECT_EQ(copy_to_field(b, 40, b + 5, 45), 40);  // forwards overlap, 5 blanks after
-  EXPECT_EQ(buffer.substr(5, 45), source + "     ");
+  EXPECT_EQ(text_of(b + 5, 45), source + "     ");
   EXPECT_EQ(copy_to_field(b + 5, 40, b, 40), 40);  // backwards overlap
-  EXPECT_EQ(buffer.substr(0, 40), source);
+  EXPECT_EQ(text_of(b, 40), source);
   EXPECT_EQ(copy_to_field(b, 38, b + 2, ~40), 38);  // terminated
-  EXPECT_EQ(buffer.substr(2, 39), source.substr(0, 38) + '\0');
+  EXPECT_EQ(text_of(b + 2, 39), source.substr(0, 38) + '\0');
+}
+
+// Every text length up to past the inline chunk sizes, moved by every small
+// distance either way (overlapping or not) into a field a few bytes wider:
+// the result is what memmove and blanks give, and nothing past the field is
+// written. The short copies share one code path per size class, so each
+// length is its own case.
+TEST(CopyToField, EveryShortLengthAndShift) {
+  for (std::int32_t length = 0; length <= 40; ++length) {
+    for (int shift = -9; shift <= 9; ++shift) {
+      for (const std::int32_t extra : {0, 1, 7}) {
+        std::uint8_t buffer[128];
+        for (std::size_t i = 0; i < sizeof buffer; ++i)
+          buffer[i] = static_cast<std::uint8_t>('A' + i % 53);
+        std::uint8_t expected[128];
+        std::memcpy(expected, buffer, sizeof buffer);
+        const int from = 20;
+        const int to = from + shift;
+        const std::int32_t width = length + extra;
+        std::memmove(expected + to, expected + from, static_cast<std::size_t>(length));
+        std::memset(expected + to + length, ' ', static_cast<std::size_t>(extra));
+        ASSERT_EQ(copy_to_field(buffer + from, length, buffer + to, width), length);
+        ASSERT_EQ(text_of(buffer, sizeof buffer), text_of(expected, sizeof expected))
+            << "length " << length << " shift " << shift << " width " << width;
+      }
+    }
+  }
 }
 
 static_assert([] {
@@ -170,7 +195,7 @@ TEST(JustifyField, LongField) {
 }
 
 TEST(JustifyField, ZeroWidthAndMissingOuts) {
-  std::uint8_t buffer[4] = {'a', 'b', ' ', ' '};
+  std::uint8_t buffer[buffer_size] = {'a', 'b', ' ', ' '};
   std::int32_t length = -99;
   std::int32_t start = -99;
   justify_field(buffer, 0, 'r', &length, &start);

@@ -1,5 +1,5 @@
-// HEBDATE layouts: compose_hebdate_field followed by the right-justification
-// that the format routine applies, compared byte for byte with expected fields.
+// HEBDATE layouts: compose_hebdate_field, which writes the field in its
+// right-justified place, compared byte for byte with expected fields.
 #include "render/hebdate_layouts.hpp"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,13 @@ std::string justified(const hebrew_date& date, int width, int layout) {
     EXPECT_EQ(field[width + i], poison) << "past the field, width " << width;
   }
   for (int i = 0; i < width; ++i) EXPECT_NE(field[i], poison) << "unwritten byte " << i;
+  // The field is composed in its right-justified place: justifying it again
+  // changes nothing.
+  const std::string composed = hex_of(field, static_cast<std::size_t>(width));
   justify_field(field, width, 'r', nullptr, nullptr);
-  return hex_of(field, static_cast<std::size_t>(width));
+  EXPECT_EQ(hex_of(field, static_cast<std::size_t>(width)), composed)
+      << "not right-justified, width " << width;
+  return composed;
 }
 
 std::string justified(const hebrew_date& date, int width) {
@@ -57,6 +62,18 @@ static_assert([] {
   justify_field(field, 9, 'r', nullptr, nullptr);
   constexpr std::uint8_t expected[9] = {0xE0, 0x27, 0x2F, 0xE0, 0x27, 0x2F, 0xF4, 0x22, 0xE0};
   for (int i = 0; i < 9; ++i)
+    if (field[i] != expected[i]) return false;
+  return true;
+}());
+
+// Composed in place at compile time too: the leading blank comes first.
+static_assert([] {
+  std::uint8_t field[10] = {};
+  numeral_scratch scratch{};
+  compose_hebdate_field(tishri_1_5781, field, 10, 0, scratch);
+  constexpr std::uint8_t expected[10] = {0x20, 0xE0, 0x27, 0x2F, 0xE0,
+                                         0x27, 0x2F, 0xF4, 0x22, 0xE0};
+  for (int i = 0; i < 10; ++i)
     if (field[i] != expected[i]) return false;
   return true;
 }());

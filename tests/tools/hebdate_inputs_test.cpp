@@ -1,0 +1,362 @@
+// hebdate's reading of inputs: Hebrew dates read back from the fields the
+// loaded module writes, every refusal, Gregorian dates and the quoting of
+// what the user typed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/hebrew_date.hpp"
+#include "render/format_request.hpp"
+#include "tests/module/module_fixture.hpp"
+#include "tools/hebrew_input.hpp"
+#include "tools/inputs.hpp"
+#include "tools/quoting.hpp"
+
+namespace qorvelin::tools {
+namespace {
+
+constexpr std::int64_t first_shown = -138061;
+constexpr std::int64_t last_shown = 6589335;
+
+// UTF-8 of the module's Windows-1255 bytes (Hebrew letters and ASCII), with
+// the ASCII geresh and gershayim or the Hebrew ones.
+std::string utf8_of(std::string_view field, bool hebrew_marks) {
+  std::string out;
+  for (const char c : field) {
+    const auto b = static_cast<unsigned char>(c);
+    char32_t code = b;
+    if (b >= 0xE0 && b <= 0xFA) code = 0x05D0 + (b - 0xE0);
+    if (hebrew_marks && c == '\'') code = 0x05F3;
+    if (hebrew_marks && c == '"') code = 0x05F4;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else {
+      out += static_cast<char>(0xC0 | (code >> 6));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The last word of a field: its year, when it has one.
+std::string_view last_word(std::string_view field) {
+  return field.substr(field.rfind(' ') + 1);
+}
+
+bool has_thousands_letter(std::string_view year) {
+  return year.size() >= 3 && static_cast<unsigned char>(year[0]) >= 0xE0 && year[1] == '\'';
+}
+
+class hebrew_fields_test : public testing::loaded_module_test {
+ protected:
+  void SetUp() override {
+    testing::loaded_module_test::SetUp();
+    host.pool().keep_books(false);  // millions of calls
+  }
+
+  std::string field(std::int64_t count, std::int32_t width) {
+    double value = static_cast<double>(count);
+    char output[hebdate_max_width];
+    format_request request{};
+    request.width = width;
+    request.value = &value;
+    request.output = output;
+    request.output_length = -1;
+    request.flags = request_validate;
+    EXPECT_EQ(module->format_value(request), status_done);
+    return {output, static_cast<std::size_t>(request.output_length)};
+  }
+
+  // Parses `text` and counts a failure unless it names the day `count`.
+  void expect_day(std::string_view text, std::int32_t millennium, std::int64_t count) {
+    std::int64_t got = 0;
+    std::string problem;
+    if (parse_hebrew_date(text, millennium, got, problem) && got == count) return;
+    if (++failures_ <= 10) {
+      ADD_FAILURE() << "day " << count << ": " << quoted(text) << " gives "
+                    << (problem.empty() ? std::to_string(got) : problem);
+    }
+  }
+
+  std::int64_t failures_ = 0;
+};
+
+// Every width-24 field of the range whose year keeps its thousands letter
+// reads back to its day, in Windows-1255 and in UTF-8 with either kind of
+// marks; so does every field of the years 5000 to 5999 that lost it. Fields
+// of later years that lost it read back with their millennium named.
+TEST_F(hebrew_fields_test, every_width_24_field_reads_back) {
+  std::int64_t with_thousands = 0, sixth_without = 0, later_without = 0, without_year = 0;
+  for (std::int64_t count = first_shown; count <= last_shown; ++count) {
+    const std::string f = field(count, 24);
+    const std::string_view year = last_word(f);
+    hebrew_date date{};
+    hebrew_date_from_day_number(static_cast<day_number>(count + 2088938), date);
+    if (date.year >= 23000) {  // the format writes no year
+      ++without_year;
+      continue;
+    }
+    std::int32_t millennium = default_millennium;
+    if (has_thousands_letter(year)) {
+      ++with_thousands;
+    } else if (date.year < 6000) {
+      ++sixth_without;
+    } else {
+      ++later_without;
+      millennium = date.year / 1000 + 1;
+    }
+    expect_day(f, millennium, count);
+    if (count % 5 == 0) {
+      expect_day(utf8_of(f, false), millennium, count);
+      expect_day(utf8_of(f, true), millennium, count);
+    }
+  }
+  EXPECT_EQ(failures_, 0);
+  EXPECT_GT(with_thousands, 6000000);
+  EXPECT_GT(sixth_without, 0);
+  EXPECT_GT(later_without, 0);
+  EXPECT_EQ(without_year, last_shown - 6311367 + 1);  // from 1 Tishri 23000
+}
+
+// Widths 14 to 23, every 61st day: fields that hold the whole year or the
+// year without its thousands read back, in the year's own millennium; a bare
+// tail (פ"ד) names another year, and a whole thousand without its letter
+// (a lone geresh) none.
+TEST_F(hebrew_fields_test, narrower_fields_read_back) {
+  std::int64_t checked = 0;
+  for (std::int64_t count = first_shown; count < 6311367; count += 61) {
+    hebrew_date date{};
+    hebrew_date_from_day_number(static_cast<day_number>(count + 2088938), date);
+    std::string full(last_word(field(count, 24)));
+    if (!has_thousands_letter(full)) continue;
+    const std::string shortened = full.substr(2);
+    if (shortened == "'") continue;  // a whole thousand: nothing is left of ו''
+    for (std::int32_t width = 14; width < 24; ++width) {
+      const std::string f = field(count, width);
+      const std::string_view year = last_word(f);
+      if (year != full && year != shortened) continue;
+      ++checked;
+      expect_day(f, date.year / 1000 + 1, count);
+    }
+  }
+  EXPECT_EQ(failures_, 0);
+  EXPECT_GT(checked, 500000);
+}
+
+struct form_case {
+  const char* text;
+  std::int32_t year, month, day, weekday;
+};
+
+// The forms a person writes, as parsed; the day itself is checked below.
+const form_case form_cases[] = {
+    {"5785-07-15", 5785, 7, 15, 0},
+    {"5784-14-1", 5784, 14, 1, 0},
+    {"15 Nisan 5785", 5785, 7, 15, 0},
+    {"15 NISSAN 5785", 5785, 7, 15, 0},
+    {"Nisan 15, 5785", 5785, 7, 15, 0},
+    {"1 Adar II 5784", 5784, 14, 1, 0},
+    {"1 Adar I 5784", 5784, 13, 1, 0},
+    {"1 Adar1 5784", 5784, 13, 1, 0},
+    {"1 adar-ii 5784", 5784, 14, 1, 0},
+    {"Adar 2 14 5784", 5784, 14, 14, 0},
+    {"Adar 1 5785", 5785, 6, 1, 0},  // Adar, day 1: no day is left for Adar I
+    {"30 Cheshvan 5784", 5784, 2, 30, 0},
+    {"30 heshvan 5784", 5784, 2, 30, 0},
+    {"1 Tishrei 5785", 5785, 1, 1, 0},
+    {"1 Tishri 5785", 5785, 1, 1, 0},
+    {"9 Menachem Av 5785", 5785, 11, 9, 0},
+    {"Saturday 1 Tishri 5781", 5781, 1, 1, 7},
+    // ט"ו ניסן ה'תשפ"ה and its variants
+    {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 0},
+    {"\xD7\x98\xD7\xB4\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\xD7\xB4\xD7\x94",
+     5785, 7, 15, 0},  // Hebrew marks, no thousands
+    {"\xE8\"\xE5 \xF0\xE9\xF1\xEF \xE4'\xFA\xF9\xF4\"\xE4", 5785, 7, 15, 0},  // Windows-1255
+    {"\xE8\xD8\xE5 \xE1\xF0\xE9\xF1\xEF \xFA\xF9\xF4\xD8\xE4", 5785, 7, 15, 0},  // בניסן, marks D8
+    {"\xE8\"\xE5 \xF0\xE9\xF1\xEF \xE4' \xFA\xF9\xF4\"\xE4", 5785, 7, 15, 0},  // ה' תשפ"ה
+    {"\xF8\xE0\xF9\xE5\xEF \xE8\"\xE5 \xF0\xE9\xF1\xEF \xE4'\xFA\xF9\xF4\"\xE4", 5785, 7, 15, 1},
+    {"\xE9\xE5\xED \xE0' \xE8\"\xE5 \xF0\xE9\xF1\xEF \xFA\xF9\xF4\"\xE4", 5785, 7, 15,
+     1},                                                                   // יום א'
+    {"\xE0' \xE0\xE3\xF8-\xE1' \xE4'\xFA\xF9\xF4\"\xE3", 5784, 14, 1, 0},  // א' אדר-ב' ה'תשפ"ד
+    {"\xE0' \xE0\xE3\xF8 \xE0' \xFA\xF9\xF4\"\xE3", 5784, 13, 1, 0},  // א' אדר א' תשפ"ד
+    {"\xE0' \xFA\xF9\xF8\xE9 \xE5''", 6000, 1, 1, 0},                 // ו'': 6000
+    {"\xE0' \xFA\xF9\xF8\xE9 \xE9'\xE0'", 10001, 1, 1, 0},            // י'א': yod is 10
+    {"\xE0' \xFA\xF9\xF8\xE9 \xEB'\xE0'", 11001, 1, 1, 0},            // כ'א': kaf is 11
+};
+
+TEST(hebrew_input, forms) {
+  for (const form_case& c : form_cases) {
+    hebrew_date_text date;
+    std::string problem;
+    ASSERT_TRUE(parse_hebrew_date_text(c.text, default_millennium, date, problem))
+        << quoted(c.text) << ": " << problem;
+    EXPECT_EQ(date.year, c.year) << quoted(c.text);
+    EXPECT_EQ(date.month, c.month) << quoted(c.text);
+    EXPECT_EQ(date.day, c.day) << quoted(c.text);
+    EXPECT_EQ(date.weekday, c.weekday) << quoted(c.text);
+  }
+}
+
+TEST(hebrew_input, millennium_for_years_without_thousands) {
+  const char* text = "\xE0' \xFA\xF9\xF8\xE9 \xFA\xF9\xF4\"\xE0";  // א' תשרי תשפ"א
+  hebrew_date_text date;
+  std::string problem;
+  ASSERT_TRUE(parse_hebrew_date_text(text, 6, date, problem));
+  EXPECT_EQ(date.year, 5781);
+  ASSERT_TRUE(parse_hebrew_date_text(text, 7, date, problem));
+  EXPECT_EQ(date.year, 6781);
+  // A thousands letter wins over the millennium.
+  ASSERT_TRUE(
+      parse_hebrew_date_text("\xE0' \xFA\xF9\xF8\xE9 \xE4'\xFA\xF9\xF4\"\xE0", 9, date, problem));
+  EXPECT_EQ(date.year, 5781);
+}
+
+TEST(hebrew_input, known_days) {
+  struct known {
+    const char* text;
+    std::int64_t count;
+  };
+  const known days[] = {
+      {"1 Tishri 5781", 22177},                                          // 2020-09-19
+      {"16 Adar II 5784", 23461},                                        // 2024-03-26
+      {"15 Adar I 5784", 23430},                                         // 2024-02-24
+      {"15 Nisan 5780", 22014},                                          // 2020-04-09
+      {"1 Tishri 5800", 29116},                                          // 2039-09-19
+      {"1 Tishri 6000", 102175},          {"29 Tishri 23761", 6589335},  // the format's last day
+      {"Tuesday 16 Adar II 5784", 23461},
+  };
+  for (const known& k : days) {
+    std::int64_t count = 0;
+    std::string problem;
+    ASSERT_TRUE(parse_hebrew_date(k.text, default_millennium, count, problem))
+        << k.text << ": " << problem;
+    EXPECT_EQ(count, k.count) << k.text;
+  }
+}
+
+struct refusal_case {
+  const char* text;
+  const char* problem;
+};
+
+// Every reason a text is not a day, with the words of its message.
+const refusal_case refusals[] = {
+    {"30 Heshvan 5784", "no such date: Heshvan 5784 has 29 days"},  // regular year
+    {"30 Kislev 5783", "no such date: Kislev 5783 has 30 days"},    // a complete year: fine?
+    {"30 Kislev 5784", "no such date: Kislev 5784 has 29 days"},    // a deficient year
+    {"30 Tevet 5785", "no such date: Tevet 5785 has 29 days"},
+    {"0 Nisan 5785", "no such date: Nisan 5785 has 30 days"},
+    {"1 Adar 5784", "no such date: 5784 is a leap year, with Adar I and Adar II"},
+    {"5784-06-01", "no such date: 5784 is a leap year"},
+    {"1 Adar I 5785", "no such date: 5785 is a common year, with Adar only"},
+    {"5785-14-01", "no such date: 5785 is a common year"},
+    {"5785-15-01", "no month code 15: the codes are 1 to 14"},
+    {"5785-00-01", "no month code 0"},
+    {"1 Nisan 0", "no such date: the year 0 is outside 1 to"},
+    {"1 Nisan 999999999", "no such date: the year 999999999 is outside 1 to"},
+    {"Monday 15 Nisan 5785", "wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday"},
+    {"\xF9\xF0\xE9 \xE8\"\xE5 \xF0\xE9\xF1\xEF \xFA\xF9\xF4\"\xE4", "is a Sunday, not a Monday"},
+    {"15 Nisaan 5785", "not a Hebrew date"},
+    {"15 Nisan", "not a Hebrew date"},
+    {"Nisan 5785", "not a Hebrew date"},
+    {"15 Nisan 5785 5786", "not a Hebrew date"},
+    {"\xE0\xE1\xE0 \xF0\xE9\xF1\xEF \xFA\xF9\xF4\"\xE4",
+     "not a Hebrew date"},  // אבא: not a numeral
+    {"15 Nisan 5785 \xE2\x98\x83", "not a Hebrew date: \"\xE2\x98\x83\" is not part of one"},
+    {"", "not a Hebrew date"},
+    {"1 1 1 1 1 1 1 1 1 Nisan 5785", "not a Hebrew date"},
+    {"15 Nisan 5785                                                                                "
+     "     ",
+     "not a Hebrew date: too long"},
+};
+
+TEST(hebrew_input, refusals) {
+  for (const refusal_case& r : refusals) {
+    std::int64_t count = 0;
+    std::string problem;
+    const bool read = parse_hebrew_date(r.text, default_millennium, count, problem);
+    if (std::string_view(r.text) == "30 Kislev 5783") {
+      EXPECT_TRUE(read) << problem;  // 5783 is complete: Kislev has 30 days
+      continue;
+    }
+    EXPECT_FALSE(read) << quoted(r.text);
+    EXPECT_NE(problem.find(r.problem), std::string::npos)
+        << quoted(r.text) << ": " << problem << "\n  wanted " << r.problem;
+  }
+}
+
+TEST(gregorian_input, century_rules_and_forms) {
+  struct gregorian_case {
+    const char* text;
+    bool accepted;
+    std::int64_t count;  // when accepted
+    const char* problem;
+  };
+  const gregorian_case cases[] = {
+      {"2000-02-29", true, 14669, ""},  // divisible by 400: a leap year
+      {"20000229", true, 14669, ""},
+      {"1900-02-29", false, 0, "no such date: February 1900 has 28 days"},
+      {"19000229", false, 0, "no such date: February 1900 has 28 days"},
+      {"2100-02-29", false, 0, "February 2100 has 28 days"},
+      {"2024-02-29", true, 23435, ""},
+      {"2023-02-29", false, 0, "February 2023 has 28 days"},
+      {"2020-09-19", true, 22177, ""},
+      {"1582-01-01", true, -138061, ""},
+      {"1960-01-01", true, 0, ""},
+      {"1959-12-31", true, -1, ""},
+      // Five-digit years, past <chrono>'s own
+      {"10000-01-01", true, 2936550, ""},
+      {"32767-12-31", true, 11252390, ""},
+      {"32768-02-29", true, 11252450, ""},
+      {"20000-02-29", true, 6589034, ""},
+      {"99999-12-31", true, 35808374, ""},
+      {"2020-13-01", false, 0, "no month 13"},
+      {"2020-00-10", false, 0, "no month 0"},
+      {"2020-04-31", false, 0, "April 2020 has 30 days"},
+      {"2020-9-19", false, 0, "not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"2020091", false, 0, "not a date of the form"},
+      {"2020-09-1x", false, 0, "not a date of the form"},
+  };
+  for (const gregorian_case& c : cases) {
+    std::int64_t count = 0;
+    std::string problem;
+    EXPECT_EQ(parse_gregorian_date(c.text, count, problem), c.accepted) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(count, c.count) << c.text;
+      EXPECT_EQ(iso_date_of_host_day(count), std::string(c.text).size() == 8
+                                                 ? iso_date_of_host_day(c.count)
+                                                 : std::string(c.text));
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
+    }
+  }
+  EXPECT_EQ(iso_date_of_host_day(-2088937), "-3760-09-07");  // 1 Tishri of year 1
+}
+
+TEST(quoting, escapes_what_cannot_be_shown) {
+  struct quoting_case {
+    std::string_view text, shown;
+  };
+  using namespace std::string_view_literals;
+  const quoting_case cases[] = {
+      {"2020-02-30", "\"2020-02-30\""},
+      {"20\0x"sv, "\"20\\x00x\""},  // a NUL neither ends nor hides the text
+      {"a\tb\nc\rd\x1B[0m\x7F", "\"a\\tb\\nc\\rd\\x1B[0m\\x7F\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"\xE8\"\xE5", "\"\\xE8\"\\xE5\""},                // Windows-1255 bytes
+      {"\xD7\x98\"\xD7\x95", "\"\xD7\x98\"\xD7\x95\""},  // UTF-8 Hebrew as it is
+      {"\xC2\x85", "\"\\xC2\\x85\""},                    // a C1 control
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80", "\"\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80\""},
+      {"\xE2\x82", "\"\\xE2\\x82\""},  // cut short
+  };
+  for (const quoting_case& c : cases) EXPECT_EQ(quoted(c.text), c.shown) << c.shown;
+}
+
+}  // namespace
+}  // namespace qorvelin::tools

@@ -1,0 +1,51 @@
+#pragma once
+// hebdate's options and inputs, read with getopt_long.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/field_writer.hpp"
+#include "tools/hebrew_input.hpp"
+
+namespace qorvelin::tools {
+
+enum class input_kind { dates, day_counts, hebrew_dates };
+
+inline constexpr std::int32_t default_width = 24;
+// Without validation the module writes whatever width it is given; the
+// program keeps that to a field it can hold.
+inline constexpr std::int32_t largest_unvalidated_width = 4096;
+// Years without a thousands letter can be put in any millennium the format's
+// years reach (its last year, 23761, is in the 24th).
+inline constexpr std::int32_t last_millennium = 24;
+
+struct options {
+  std::int32_t width = default_width;
+  bool validate = true;
+  bool all_widths = false;
+  input_kind kind = input_kind::dates;
+  output_form form = output_form::utf8;
+  std::int32_t millennium = default_millennium;
+  std::string month;  // --month, empty without it
+  bool month_view = false;
+  std::string module_path;
+  // Where the --module value is: argument number and offset in it (after
+  // "--module="), so the caller can take it in the system's own encoding.
+  int module_argument = 0;
+  std::size_t module_offset = 0;
+  bool help = false;
+  bool info = false;
+  bool version = false;
+  std::vector<std::string> inputs;  // trimmed
+};
+
+extern const char usage_text[];
+
+// False after a message on standard error: a usage error (exit status 2).
+bool parse_arguments(int argc, char** argv, options& o);
+
+// "hebdate: MESSAGE (hebdate --help lists the options)" on standard error.
+bool usage_error(const std::string& message);
+
+}  // namespace qorvelin::tools

@@ -1,0 +1,548 @@
+#include "tools/hebrew_input.hpp"
+
+#include <array>
+
+#include "tools/inputs.hpp"
+#include "tools/quoting.hpp"
+
+namespace qorvelin::tools {
+
+namespace {
+
+// The text is first brought to one byte a character: ASCII in lower case,
+// Hebrew letters as their Windows-1255 codes (0xE0 alef .. 0xFA tav), every
+// form of geresh as ' and of gershayim as ", every dash as -. Hebrew words
+// below are spelled in those codes.
+constexpr unsigned char first_letter = 0xE0;
+constexpr unsigned char last_letter = 0xFA;
+
+bool is_letter(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= first_letter && b <= last_letter;
+}
+
+// Numeral values of alef .. tav; the final forms count as their letters.
+constexpr std::array<std::int32_t, 27> letter_values = {
+    1,  2,  3,  4,  5,  6,   7,   8,   9,     // alef .. tet
+    10, 20, 20, 30, 40, 40,  50,  50,  60,    // yod, final kaf, kaf, lamed, final mem, mem, ..
+    70, 80, 80, 90, 90, 100, 200, 300, 400};  // ayin .. tav
+// Places in the alphabet, the thousands letter's meaning in a year.
+constexpr std::array<std::int32_t, 27> letter_places = {1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                                        10, 11, 11, 12, 13, 13, 14, 14, 15,
+                                                        16, 17, 17, 18, 18, 19, 20, 21, 22};
+
+std::int32_t letter_value(char c) {
+  return letter_values[static_cast<unsigned char>(c) - first_letter];
+}
+std::int32_t letter_place(char c) {
+  return letter_places[static_cast<unsigned char>(c) - first_letter];
+}
+
+// One character in the one-byte form: 0 to drop it (direction marks), -1
+// when it has no place in a date.
+int from_code_point(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<int>(c - 'A' + 'a') : static_cast<int>(c);
+  if (c >= 0x05D0 && c <= 0x05EA) return static_cast<int>(first_letter + (c - 0x05D0));
+  switch (c) {
+    case 0x05F3:  // Hebrew geresh
+    case 0x2018:
+    case 0x2019:
+    case 0x00B4:
+      return '\'';
+    case 0x05F4:  // Hebrew gershayim
+    case 0x201C:
+    case 0x201D:
+      return '"';
+    case 0x05BE:  // maqaf
+    case 0x2010:
+    case 0x2013:
+    case 0x2014:
+      return '-';
+    case 0x00A0:
+      return ' ';
+    case 0x200E:  // left-to-right and right-to-left marks
+    case 0x200F:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// Windows-1255 bytes from 0x80 on, in the same one-byte form.
+int from_windows_1255(unsigned char b) {
+  if (b >= first_letter && b <= last_letter) return b;
+  switch (b) {
+    case 0xD7:  // geresh
+    case 0x91:
+    case 0x92:
+      return '\'';
+    case 0xD8:  // gershayim
+    case 0x93:
+    case 0x94:
+      return '"';
+    case 0xCE:  // maqaf
+    case 0x96:
+    case 0x97:
+      return '-';
+    case 0xA0:
+      return ' ';
+    case 0xFD:
+    case 0xFE:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// Valid UTF-8 is read as UTF-8, anything else as Windows-1255: Hebrew letters
+// in Windows-1255 are bytes that UTF-8 never has after a lead byte.
+// No date is longer; the forms are read in fixed buffers, without allocation.
+constexpr std::size_t longest_text = 96;
+struct one_byte_text {
+  char bytes[longest_text];
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes, size}; }
+};
+
+bool to_one_byte_form(std::string_view text, one_byte_text& out, std::string& problem) {
+  bool utf8 = true;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t length = utf8_sequence_length(rest);
+    if (length == 0) {
+      utf8 = false;
+      break;
+    }
+    rest.remove_prefix(length);
+  }
+  out.size = 0;
+  while (!text.empty()) {
+    int c = 0;
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+      c = from_code_point(lead);
+    } else if (utf8) {
+      length = utf8_sequence_length(text);
+      char32_t value = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+      for (std::size_t i = 1; i < length; ++i) {
+        value = value << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+      }
+      c = from_code_point(value);
+    } else {
+      c = from_windows_1255(lead);
+    }
+    if (c < 0) {
+      problem = "not a Hebrew date: " + quoted(text.substr(0, length)) + " is not part of one";
+      return false;
+    }
+    if (c > 0) {
+      if (out.size == longest_text) {
+        problem = "not a Hebrew date: too long";
+        return false;
+      }
+      out.bytes[out.size++] = static_cast<char>(c);
+    }
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
+// The words of a date: weekday, day, month (two words for "Adar II") and
+// year (two for "ה' תשפ"ה"), and "יום" before a weekday; more are no date.
+struct word_list {
+  static constexpr std::size_t most = 8;
+  std::string_view words[most];
+  std::size_t count = 0;
+  bool too_many = false;
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  std::string_view operator[](std::size_t i) const { return words[i]; }
+};
+
+word_list split_words(std::string_view text) {
+  word_list list;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ' ' || text[i] == '\t' || text[i] == ',') {
+      if (i > start) {
+        if (list.count == word_list::most) {
+          list.too_many = true;
+          break;
+        }
+        list.words[list.count++] = text.substr(start, i - start);
+      }
+      start = i + 1;
+    }
+  }
+  return list;
+}
+
+struct name_entry {
+  std::string_view name;
+  std::int32_t code;
+};
+
+// Month names, Hebrew and Latin, with their common spellings.
+constexpr name_entry month_words[] = {
+    {"\xFA\xF9\xF8\xE9", 1},  // תשרי
+    {"tishri", 1},
+    {"tishrei", 1},
+    {"tishre", 1},
+    {"\xE7\xF9\xE5\xEF", 2},          // חשון
+    {"\xE7\xF9\xE5\xE5\xEF", 2},      // חשוון
+    {"\xEE\xF8\xE7\xF9\xE5\xEF", 2},  // מרחשון
+    {"\xEE\xF8\xE7\xF9\xE5\xE5\xEF", 2},
+    {"heshvan", 2},
+    {"cheshvan", 2},
+    {"chesvan", 2},
+    {"hesvan", 2},
+    {"marheshvan", 2},
+    {"marcheshvan", 2},
+    {"\xEB\xF1\xEC\xE5", 3},  // כסלו
+    {"\xEB\xF1\xEC\xE9\xE5", 3},
+    {"kislev", 3},
+    {"chislev", 3},
+    {"\xE8\xE1\xFA", 4},  // טבת
+    {"tevet", 4},
+    {"teves", 4},
+    {"tevet", 4},
+    {"teveth", 4},
+    {"tebeth", 4},
+    {"\xF9\xE1\xE8", 5},  // שבט
+    {"shevat", 5},
+    {"shvat", 5},
+    {"shebat", 5},
+    {"\xE0\xE3\xF8", 6},  // אדר
+    {"adar", 6},
+    {"\xF0\xE9\xF1\xEF", 7},  // ניסן
+    {"nisan", 7},
+    {"nissan", 7},
+    {"\xE0\xE9\xE9\xF8", 8},  // אייר
+    {"\xE0\xE9\xF8", 8},
+    {"iyar", 8},
+    {"iyyar", 8},
+    {"iyar", 8},
+    {"\xF1\xE9\xE5\xEF", 9},  // סיון
+    {"\xF1\xE9\xE5\xE5\xEF", 9},
+    {"sivan", 9},
+    {"siwan", 9},
+    {"\xFA\xEE\xE5\xE6", 10},  // תמוז
+    {"tammuz", 10},
+    {"tamuz", 10},
+    {"\xE0\xE1", 11},  // אב
+    {"av", 11},
+    {"ab", 11},
+    {"\xE0\xEC\xE5\xEC", 12},  // אלול
+    {"elul", 12},
+};
+
+// What follows Adar in a leap year: 13 for Adar I, 14 for Adar II.
+constexpr name_entry adar_words[] = {
+    {"i", 13},
+    {"1", 13},
+    {"a", 13},
+    {"aleph", 13},
+    {"alef", 13},
+    {"rishon", 13},
+    {"\xE0'", 13},
+    {"\xE0", 13},                  // א
+    {"\xF8\xE0\xF9\xE5\xEF", 13},  // ראשון
+    {"ii", 14},
+    {"2", 14},
+    {"b", 14},
+    {"bet", 14},
+    {"beth", 14},
+    {"sheni", 14},
+    {"\xE1'", 14},
+    {"\xE1", 14},          // ב
+    {"\xF9\xF0\xE9", 14},  // שני
+};
+
+constexpr name_entry weekday_words[] = {
+    {"\xF8\xE0\xF9\xE5\xEF", 1},  // ראשון
+    {"\xF9\xF0\xE9", 2},          // שני
+    {"\xF9\xEC\xE9\xF9\xE9", 3},  // שלישי
+    {"\xF8\xE1\xE9\xF2\xE9", 4},  // רביעי
+    {"\xE7\xEE\xE9\xF9\xE9", 5},  // חמישי
+    {"\xF9\xF9\xE9", 6},          // ששי
+    {"\xF9\xE9\xF9\xE9", 6},      // שישי
+    {"\xF9\xE1\xFA", 7},          // שבת
+    {"sunday", 1},
+    {"sun", 1},
+    {"monday", 2},
+    {"mon", 2},
+    {"tuesday", 3},
+    {"tue", 3},
+    {"wednesday", 4},
+    {"wed", 4},
+    {"thursday", 5},
+    {"thu", 5},
+    {"friday", 6},
+    {"fri", 6},
+    {"saturday", 7},
+    {"sat", 7},
+    {"shabbat", 7},
+};
+
+constexpr std::string_view day_word = "\xE9\xE5\xED";      // יום, before a weekday
+constexpr std::string_view menachem = "\xEE\xF0\xE7\xED";  // מנחם, before Av
+constexpr char prefix_bet = '\xE1';                        // ב before a month: "בניסן"
+
+template <std::size_t count>
+std::int32_t look_up(const name_entry (&table)[count], std::string_view word) {
+  for (const name_entry& entry : table) {
+    if (entry.name == word) return entry.code;
+  }
+  return 0;
+}
+
+// A Hebrew numeral: letters in falling order of value with a geresh or
+// gershayim among them, after an optional thousands letter and its geresh.
+// `thousands` is that letter's place, 0 without one.
+bool parse_numeral(std::string_view word, std::int32_t& thousands, std::int32_t& value) {
+  thousands = 0;
+  value = 0;
+  if (word.size() >= 3 && is_letter(word[0]) && word[1] == '\'') {
+    thousands = letter_place(word[0]);
+    word.remove_prefix(2);
+    if (word == "'") return true;  // a whole thousand: ו''
+  }
+  std::int32_t last = 1000;
+  std::int32_t letters = 0;
+  std::int32_t marks = 0;
+  for (const char c : word) {
+    if (c == '\'' || c == '"') {
+      ++marks;
+      continue;
+    }
+    if (!is_letter(c) || letter_value(c) > last) return false;
+    last = letter_value(c);
+    value += last;
+    ++letters;
+  }
+  return letters > 0 && marks <= 1 && value < 1000;
+}
+
+// A day: digits or a numeral without thousands.
+bool parse_day_word(std::string_view word, std::int32_t& day) {
+  if (all_digits(word)) {
+    day = digits_value(word);
+    return true;
+  }
+  std::int32_t thousands = 0;
+  return parse_numeral(word, thousands, day) && thousands == 0;
+}
+
+// A year: digits as they are, or a numeral; without its thousands letter in
+// the given millennium. "ה' תשפ"ה", with a blank after the thousands, is
+// read as one numeral.
+bool parse_year_words(const word_list& words, std::size_t from, std::int32_t millennium,
+                      std::int32_t& year) {
+  if (words.size() == from + 1 && all_digits(words[from])) {
+    year = digits_value(words[from]);
+    return true;
+  }
+  std::string_view joined;
+  char both[longest_text];
+  if (words.size() == from + 2 && words[from].size() == 2 && is_letter(words[from][0]) &&
+      words[from][1] == '\'') {
+    both[0] = words[from][0];
+    both[1] = '\'';
+    const std::string_view rest = words[from + 1];
+    rest.copy(both + 2, rest.size());
+    joined = {both, rest.size() + 2};
+  } else if (words.size() == from + 1) {
+    joined = words[from];
+  } else {
+    return false;
+  }
+  std::int32_t thousands = 0, value = 0;
+  if (!parse_numeral(joined, thousands, value)) return false;
+  if (thousands == 0 && value == 0) return false;
+  year = (thousands != 0 ? thousands : millennium - 1) * 1000 + value;
+  return true;
+}
+
+// A month at words[at], with Adar's I or II after it when `after` words are
+// still left for the rest of the date. Advances `at` past it.
+std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::size_t after) {
+  if (at >= words.size()) return 0;
+  std::string_view word = words[at];
+  if (word == menachem || word == "menachem") {
+    if (at + 1 >= words.size() || look_up(month_words, words[at + 1]) != 11) return 0;
+    at += 2;
+    return 11;
+  }
+  std::string_view suffix;
+  if (const std::size_t dash = word.find('-'); dash != std::string_view::npos) {
+    suffix = word.substr(dash + 1);
+    word = word.substr(0, dash);
+  } else if (word.size() > 4 && word.starts_with("adar")) {
+    suffix = word.substr(4);  // Adar1, AdarII
+    word = word.substr(0, 4);
+  }
+  std::int32_t code = look_up(month_words, word);
+  if (code == 0 && word.size() > 1 && word[0] == prefix_bet) {
+    code = look_up(month_words, word.substr(1));
+  }
+  ++at;
+  if (code == 0) return 0;
+  if (code != 6) return suffix.empty() ? code : 0;
+  if (!suffix.empty()) return look_up(adar_words, suffix);
+  if (words.size() - at > after) {
+    if (const std::int32_t adar = look_up(adar_words, words[at]); adar != 0) {
+      ++at;
+      return adar;
+    }
+  }
+  return code;
+}
+
+// [weekday] day month year, or [weekday] month day year.
+bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_text& date) {
+  std::size_t at = 0;
+  if (!words.empty() && words[0] == day_word && words.size() > 1) {
+    at = 1;  // יום ראשון, or יום א'
+    date.weekday = look_up(weekday_words, words[1]);
+    std::int32_t thousands = 0, value = 0;
+    if (date.weekday == 0 && words[1].size() == 2 && parse_numeral(words[1], thousands, value) &&
+        value <= 7) {
+      date.weekday = value;
+    }
+    if (date.weekday == 0) return false;
+    at = 2;
+  } else if (!words.empty()) {
+    date.weekday = look_up(weekday_words, words[0]);
+    if (date.weekday != 0) at = 1;
+  }
+  if (at < words.size() && parse_day_word(words[at], date.day)) {
+    std::size_t next = at + 1;
+    date.month = parse_month_words(words, next, 1);
+    return date.month != 0 && parse_year_words(words, next, millennium, date.year);
+  }
+  std::size_t next = at;
+  date.month = parse_month_words(words, next, 2);
+  return date.month != 0 && next < words.size() && parse_day_word(words[next], date.day) &&
+         parse_year_words(words, next + 1, millennium, date.year);
+}
+
+// YEAR-MM-DD with the month codes.
+bool parse_numeric(std::string_view text, hebrew_date_text& date) {
+  const std::size_t first = text.find('-');
+  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+  if (second == std::string_view::npos) return false;
+  const std::string_view year = text.substr(0, first);
+  const std::string_view month = text.substr(first + 1, second - first - 1);
+  const std::string_view day = text.substr(second + 1);
+  if (!all_digits(year) || !all_digits(month) || !all_digits(day) || month.size() > 2 ||
+      day.size() > 2) {
+    return false;
+  }
+  date.year = digits_value(year);
+  date.month = digits_value(month);
+  date.day = digits_value(day);
+  return true;
+}
+
+constexpr const char* latin_months[14] = {"Tishri", "Heshvan", "Kislev", "Tevet",  "Shevat",
+                                          "Adar",   "Nisan",   "Iyar",   "Sivan",  "Tammuz",
+                                          "Av",     "Elul",    "Adar I", "Adar II"};
+constexpr const char* weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                          "Thursday", "Friday", "Saturday"};
+
+}  // namespace
+
+const char* latin_month_name(std::int32_t month_code) {
+  return month_code >= 1 && month_code <= 14 ? latin_months[month_code - 1] : "?";
+}
+
+const char* weekday_english_name(std::int32_t weekday) {
+  return weekday >= 1 && weekday <= 7 ? weekday_names[weekday - 1] : "?";
+}
+
+bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
+                            std::string& problem) {
+  date = {};
+  if (parse_numeric(text, date)) return true;
+  one_byte_text one_byte;
+  if (!to_one_byte_form(text, one_byte, problem)) return false;
+  date = {};
+  const word_list words = split_words(one_byte.view());
+  if (!words.too_many && parse_words(words, millennium, date)) return true;
+  problem =
+      "not a Hebrew date: give [weekday] day month year, in Hebrew letters or with a Latin month "
+      "name, or YEAR-MM-DD with month codes";
+  return false;
+}
+
+bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
+                        std::string& problem) {
+  date = {};
+  const std::size_t dash = text.find('-');
+  if (dash != std::string_view::npos && all_digits(text.substr(0, dash)) &&
+      all_digits(text.substr(dash + 1)) && text.size() - dash - 1 <= 2) {
+    date.year = digits_value(text.substr(0, dash));
+    date.month = digits_value(text.substr(dash + 1));
+    return true;
+  }
+  if (parse_hebrew_date_text("1 " + std::string(text), millennium, date, problem) &&
+      date.weekday == 0) {
+    date.day = 0;
+    return true;
+  }
+  problem = "not a Hebrew month: give YEAR-MM with a month code, or a month name and a year";
+  return false;
+}
+
+bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::string& problem) {
+  switch (day_number_from_hebrew_date(date.year, date.month, date.day, number)) {
+    case hebrew_date_check::ok:
+      break;
+    case hebrew_date_check::year_out_of_range:
+      problem = "no such date: the year " + std::to_string(date.year) + " is outside " +
+                std::to_string(first_hebrew_year) + " to " + std::to_string(last_hebrew_year);
+      return false;
+    case hebrew_date_check::month_not_in_year: {
+      const bool leap = hebrew_month_length(date.year, 13) != 0;
+      const std::string year = std::to_string(date.year);
+      if (date.month < 1 || date.month > 14) {
+        problem = "no month code " + std::to_string(date.month) + ": the codes are 1 to 14";
+      } else if (leap) {
+        problem = "no such date: " + year + " is a leap year, with Adar I and Adar II";
+      } else {
+        problem = "no such date: " + year + " is a common year, with Adar only";
+      }
+      return false;
+    }
+    case hebrew_date_check::day_not_in_month:
+      problem = "no such date: " + std::string(latin_month_name(date.month)) + " " +
+                std::to_string(date.year) + " has " +
+                std::to_string(hebrew_month_length(date.year, date.month)) + " days";
+      return false;
+  }
+  if (date.weekday != 0) {
+    hebrew_date found{};
+    hebrew_date_from_day_number(number, found);
+    if (found.weekday != date.weekday) {
+      problem = "wrong weekday: " + std::to_string(date.day) + " " + latin_month_name(date.month) +
+                " " + std::to_string(date.year) + " is a " + weekday_english_name(found.weekday) +
+                ", not a " + weekday_english_name(date.weekday);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
+                       std::string& problem) {
+  hebrew_date_text date;
+  day_number number = 0;
+  if (!parse_hebrew_date_text(text, millennium, date, problem) ||
+      !resolve_hebrew_date(date, number, problem)) {
+    return false;
+  }
+  count = std::int64_t{number} - day_number_of_host_day_zero;
+  return true;
+}
+
+}  // namespace qorvelin::tools

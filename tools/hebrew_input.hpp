@@ -1,0 +1,63 @@
+#pragma once
+// Hebrew dates as a person writes them, for hebdate --hebrew:
+//
+//   5785-07-15                numeric: year, month code, day
+//   15 Nisan 5785             Latin month names in any case, with the common
+//   Nisan 15, 5785            spellings; Adar I / Adar 1 / Adar1 / Adar-I
+//   ט"ו ניסן ה'תשפ"ה          Hebrew letters as the format writes them, in
+//   ראשון ט"ו ניסן תשפ"ה      UTF-8 or Windows-1255, with ASCII or Hebrew
+//                             geresh and gershayim (U+05F3, U+05F4), with or
+//                             without a weekday (which must then agree)
+//
+// Month codes are the calendar engine's: 1 Tishri, 2 Heshvan, 3 Kislev,
+// 4 Tevet, 5 Shevat, 6 Adar (common years), 7 Nisan, 8 Iyar, 9 Sivan,
+// 10 Tammuz, 11 Av, 12 Elul, 13 Adar I and 14 Adar II (leap years).
+//
+// A Hebrew year numeral may leave out its thousands letter (תשפ"ה for
+// ה'תשפ"ה); it then lies in the millennium the caller names, the sixth
+// (5000 to 5999) as people mean it. The thousands letter counts by its place
+// in the alphabet, as the format writes it: yod is 10, kaf 11, up to tav 22.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calendar/hebrew_date.hpp"
+
+namespace qorvelin::tools {
+
+inline constexpr std::int32_t default_millennium = 6;
+
+// What a text says, before the calendar is asked whether such a day exists.
+struct hebrew_date_text {
+  std::int32_t year = 0;
+  std::int32_t month = 0;    // a month code, 1 to 14
+  std::int32_t day = 0;      // as written, not yet checked against the month
+  std::int32_t weekday = 0;  // 1 = Sunday .. 7 = Saturday, 0 when not written
+};
+
+// The year, month and day a text names (in any form above), or false with the
+// reason in `problem`.
+bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
+                            std::string& problem);
+
+// A month: YEAR-MM with a month code, or a month and year as in a date
+// ("Adar II 5784", "טבת תשפ"ז"); `date.day` is left 0.
+bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
+                        std::string& problem);
+
+// The day number of a named date, or false when there is no such day (with
+// the reason: the month's length, a leap or common year, the range of years)
+// or its weekday is another.
+bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::string& problem);
+
+// Both steps, giving the host day count (the day number less 2088938).
+bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
+                       std::string& problem);
+
+// Latin names for messages and headings: "Nisan", "Adar II".
+const char* latin_month_name(std::int32_t month_code);
+const char* weekday_english_name(std::int32_t weekday);
+
+inline constexpr std::int64_t day_number_of_host_day_zero = 2088938;
+
+}  // namespace qorvelin::tools
