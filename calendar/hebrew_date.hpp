@@ -140,8 +140,9 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
 
 // Whole weeks in d days, d / 7, by a multiplication and a shift: the scale
 // ceil(2^35 / 7) is high by 3 / (7 * 2^35) a day, which keeps the product
-// below the next whole week for every 32-bit day count. gcc makes d / 7 a 33-bit multiplier and
-// four more steps (calendar_bench: 15.0 ns a date against 16.0).
+// below the next whole week for every 32-bit day count. gcc makes d / 7 a
+// 33-bit multiplier and four more steps (calendar_bench: 15.0 ns a date
+// against 16.0).
 inline constexpr std::uint64_t week_count_scale = ((std::uint64_t{1} << 35) + 6) / 7;
 constexpr std::int32_t weeks_of(day_number d /* >= 0 */) {
   return static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * week_count_scale >> 35);

@@ -137,6 +137,7 @@ inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_kind_table
 // it. 512 bytes.
 inline constexpr std::int32_t week_slices = 16;
 inline constexpr std::int32_t week_slice_shift = 64 - 4;  // of the scaled molad
+inline constexpr std::int64_t week_slice_width = std::int64_t{1} << (31 - 4);  // of the fraction
 struct week_slice {
   std::int32_t from;                   // week fraction of the slice's point, or never_reached
   std::array<std::uint8_t, 2> offset;  // days from the week's Sunday to 1 Tishri: before, from
@@ -150,7 +151,7 @@ constexpr week_slice_table make_week_slices() {
     const year_kinds& kinds = year_kind_table.kinds[pattern];
     std::size_t kind = 0;  // of the slice's start
     for (std::size_t slice = 0; slice < week_slices; ++slice) {
-      const std::int64_t end = static_cast<std::int64_t>(slice + 1) << 27;
+      const std::int64_t end = static_cast<std::int64_t>(slice + 1) * week_slice_width;
       week_slice& at = table[pattern][slice];
       at.from = never_reached;
       at.offset = {kinds.offset[kind], kinds.offset[kind]};
