@@ -39,22 +39,24 @@
 // How a day number becomes a date, by integer arithmetic and without a table
 // by year or by day:
 //  1. The mean years of 235 / 19 months that have passed 26 days after the
-//     day give its year or the one after it.
-//  2. That year's Tishri molad, taken six hours late, is one multiplication by
-//     the mean month; dividing by the week gives its week and its place in the
-//     week.
+//     day give its year or the one after it: one multiplication and a shift.
+//  2. That year's Tishri molad, taken six hours late, is its month count
+//     times the mean month; one 128-bit product with the reciprocal of the
+//     week gives its week and its place in the week as a binary fraction.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap pattern; with the next year's, six points split the week
 //     into the seven kinds of year the pattern allows, each a weekday of
-//     1 Tishri and a length (calendar/year_shape.hpp).
+//     1 Tishri and a length. Sixteen slices of the week, each with at most
+//     one point, give the kind by one lookup and one test
+//     (calendar/year_shape.hpp).
 //  4. When the day comes before the estimated year's 1 Tishri (about one day
-//     in 25), it belongs to the year before, one year's span back.
+//     in 25), it belongs to the year before, found the same way.
 //  5. Month and day come from the month-start table of the year's kind, the
 //     weekday from the day number.
-// The way back uses the same molads, kinds and tables. The constant tables,
-// all derived at compile time from the calendar's constants: 304 bytes of
-// postponement thresholds by phase, 38 of the 19-year cycle, 244 of year kinds
-// and 288 of month starts.
+// The way back uses the same molads, kinds and tables. The tables the
+// conversions read, all derived at compile time from the calendar's
+// constants: 512 bytes of week slices, 19 of leap patterns by phase and 480
+// of month starts.
 #include <cstdint>
 #include <limits>
 
@@ -80,15 +82,17 @@ namespace detail {
 // Day and month of the zero-based day `day_in_year` of a year with the month
 // starts `months`.
 constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
+                              std::int32_t since_sunday /* day_in_year + [1, 6] */,
                               const month_starts& months, hebrew_date& out) {
-  // The month is the day's thirtieth or the one after (month_position_of_day);
-  // both starts are read at once, and the later taken when the day has reached it.
-  const std::uint32_t guess = static_cast<std::uint32_t>(day_in_year) / 30;  // [0, 12]
+  // The guess is the month or the one after it (month_guess); it is made from
+  // the count from the new-year week's Sunday, known before the new year's
+  // own day, and both starts are read at once.
+  const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
   const std::int32_t start = months.start[guess];
-  const std::int32_t next = months.start[guess + 1];
-  const bool later = day_in_year >= next;
-  out.day = static_cast<std::uint8_t>(day_in_year - (later ? next : start) + 1);  // [1, 30]
-  out.month = months.code[guess + later];
+  const std::int32_t before = months.start_before[guess];
+  const bool earlier = day_in_year < start;  // never at position 0, which starts at 0
+  out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
+  out.month = months.code[guess - earlier];
 }
 
 }  // namespace detail
@@ -101,7 +105,9 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
   const detail::year_span year = detail::year_span_of(year_index);
   out.weekday = static_cast<std::uint8_t>((year.first + day_of_year - 1) % 7 + 1);
-  detail::place_in_month(day_of_year - 1, *year.months, out);
+  detail::place_in_month(day_of_year - 1,
+                         static_cast<std::int32_t>(year.first - year.week_start) + day_of_year - 1,
+                         *year.months, out);
   out.year = year_index + 1;
   return out;
 }
@@ -117,20 +123,33 @@ namespace detail {
 inline constexpr std::int32_t year_estimate_lead = 26;
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 
-// The estimate's cycle and position come from the same numerator, so that
-// neither waits for the other.
-struct year_estimate {
-  std::int32_t year_index;  // [0, 5 879 541]
-  std::uint32_t cycle;      // [0, 309 449]
-  std::uint32_t position;   // [0, 18]
-};
-constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
-  const std::uint64_t parts =
-      (static_cast<std::uint64_t>(d) + year_estimate_lead) * parts_per_day;  // < 5.6e13
-  const auto year_index = static_cast<std::uint32_t>(19 * parts / cycle_parts);
-  const auto cycle = static_cast<std::uint32_t>(parts / cycle_parts);
-  return year_estimate{static_cast<std::int32_t>(year_index), cycle, year_index - 19 * cycle};
+// The estimate by a multiplication and a shift: the scale is rounded up, so
+// the estimate is never below the exact one, and above it by less than a
+// thousandth of a year over the whole domain, which the 26 days can lose
+// only where the year after is the answer anyway.
+//   plain: (d + year_estimate_lead) * parts_per_day * 19 / cycle_parts
+inline constexpr std::int32_t year_estimate_shift = 41;
+inline constexpr std::uint64_t year_estimate_scale =
+    ((std::uint64_t{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
+    cycle_parts;
+constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
+  return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
+                                       year_estimate_scale >>
+                                   year_estimate_shift);  // [0, 5 879 542]
 }
+
+// Whole weeks in d days, d / 7, by a multiplication and a shift: the scale
+// ceil(2^35 / 7) is high by 3 / (7 * 2^35) a day, which keeps the product
+// below the next whole week for every 32-bit day count. gcc makes d / 7 a
+// 33-bit multiplier and four more steps (calendar_bench: 15.0 ns a date
+// against 16.0).
+inline constexpr std::uint64_t week_count_scale = ((std::uint64_t{1} << 35) + 6) / 7;
+constexpr std::int32_t weeks_of(day_number d /* >= 0 */) {
+  return static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * week_count_scale >> 35);
+}
+static_assert(weeks_of(6) == 0 && weeks_of(7) == 1 && weeks_of(0x7ffffffe) == 0x7ffffffe / 7 &&
+              weeks_of(0x7fffffff) == 0x7fffffff / 7 && weeks_of(0x7ffffff9) == 0x7ffffff9 / 7 &&
+              weeks_of(0x7ffffff8) == 0x7ffffff8 / 7);
 
 }  // namespace detail
 
@@ -143,16 +162,15 @@ constexpr year_estimate estimate_year(day_number d /* >= 1 */) {
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  const detail::year_estimate estimate = detail::estimate_year(d);
-  std::int32_t year_index = estimate.year_index;
-  const detail::late_molad molad = detail::late_molad_at(estimate.cycle, estimate.position);
-  detail::year_span year = detail::year_span_from(molad);
+  std::int32_t year_index = detail::estimate_year(d);
+  detail::year_span year = detail::year_span_of(year_index);
   if (d < year.first) [[unlikely]] {
-    year = detail::year_span_from(detail::previous_late_molad(molad));
     --year_index;
+    year = detail::year_span_of(year_index);
   }
-  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
-  detail::place_in_month(static_cast<std::int32_t>(d - year.first), *year.months, out);
+  out.weekday = static_cast<std::uint8_t>(d - 7 * detail::weeks_of(d) + 1);  // d % 7 + 1
+  detail::place_in_month(static_cast<std::int32_t>(d - year.first),
+                         static_cast<std::int32_t>(d - year.week_start), *year.months, out);
   out.year = year_index + 1;
   return out;
 }

@@ -94,9 +94,11 @@ struct year_months {
   std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
 };
 constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 542] */) {
-  // Unsigned: the division by 19 is then one multiplication and a shift.
-  const std::uint32_t q = 235 * static_cast<std::uint32_t>(year_index) + 1;  // [1, 1 381 692 371]
-  return year_months{static_cast<std::int32_t>(q / 19), static_cast<std::int32_t>(q % 19)};
+  // Unsigned and 64 bits wide: the division by 19 is then one multiplication
+  // and a shift, and the remainder two more steps.
+  const std::uint64_t q = 235 * static_cast<std::uint64_t>(year_index) + 1;  // [1, 1 381 692 371]
+  const std::uint64_t before = q / 19;
+  return year_months{static_cast<std::int32_t>(before), static_cast<std::int32_t>(q - 19 * before)};
 }
 
 // The four postponement rules as three thresholds. Take the molad six hours
@@ -211,6 +213,46 @@ constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542
   return late_molad_at(y / 19, y % 19);
 }
 
+// The conversions need of a late molad only its week and which of a few
+// points of the week it has reached. Times week_scale, ceil(2^64 / one week
+// in parts), a late molad in parts from day number 0 is its week in the high
+// 64 bits and its place in the week as a binary fraction of the week in the
+// low 64: one multiplication instead of a division by the week and a
+// remainder. The fraction is high by at most the week times
+// week_scale_excess, which stays below a ninth of what one part adds, so its
+// top 31 bits (week_fraction) reach a point's own exactly when the molad's
+// place in the week in parts reaches the point.
+//   plain: late / parts_per_week, and late % parts_per_week >= point
+//   here:  weeks_and_place(late).week, and
+//          week_fraction(weeks_and_place(late).scaled) >= week_fraction_of_place(point)
+inline constexpr std::uint64_t week_scale = ~std::uint64_t{0} / parts_per_week + 1;
+inline constexpr std::uint64_t week_scale_excess = week_scale * parts_per_week;  // mod 2^64
+inline constexpr std::int32_t week_fraction_shift = 33;
+inline constexpr std::uint64_t latest_late_molad =
+    std::uint64_t{late_epoch_parts} + std::uint64_t{mean_month_parts} * 72720652;  // year 5 879 543
+static_assert(latest_late_molad / parts_per_week * week_scale_excess + (std::uint64_t{1} << 34) <
+              week_scale / 9);
+struct weeks_and_place_in_week {
+  std::uint64_t week;    // late / parts_per_week
+  std::uint64_t scaled;  // week_scale * late mod 2^64
+};
+constexpr weeks_and_place_in_week weeks_and_place(std::uint64_t late /* [0, latest_late_molad] */) {
+  __extension__ using uint128 = unsigned __int128;
+  const uint128 product = uint128{late} * week_scale;
+  return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
+                                 static_cast<std::uint64_t>(product)};
+}
+constexpr std::int32_t week_fraction(std::uint64_t scaled) {
+  return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
+}
+constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
+  return week_fraction(week_scale * static_cast<std::uint64_t>(in_week));
+}
+static_assert(weeks_and_place(latest_late_molad).week == latest_late_molad / parts_per_week &&
+              weeks_and_place(parts_per_week - 1).week == 0 &&
+              weeks_and_place(parts_per_week).week == 1 &&
+              weeks_and_place(parts_per_week).scaled == week_scale_excess);
+
 // The next and the previous year's, 12 or 13 mean months away: 50 or 54
 // whole weeks, and the rest of the span carried into or borrowed from the week.
 inline constexpr std::int32_t common_year_weeks = (12 * mean_month_parts) / parts_per_week;  // 50
@@ -235,14 +277,6 @@ constexpr late_molad next_late_molad(const late_molad& t) {
   const std::int32_t carry = rest >= parts_per_week;
   return late_molad{t.week + step.weeks + carry, rest - carry * parts_per_week,
                     t.phase + 7 - 19 * leap};
-}
-constexpr late_molad previous_late_molad(const late_molad& t) {
-  const std::int32_t leap = rules_of_phase(t.phase).follows_leap;
-  const year_step step = step_of_year(leap);
-  const std::int32_t rest = t.in_week - step.parts;  // [-152869, 68243]
-  const std::int32_t borrow = rest < 0;
-  return late_molad{t.week - step.weeks - borrow, rest + borrow * parts_per_week,
-                    t.phase - 7 + 19 * leap};
 }
 
 // Day number of the 1 Tishri that the late molad `t` leads to.
@@ -310,18 +344,13 @@ constexpr bool months_before_year_follow_the_cycle() {
   return true;
 }
 static_assert(months_before_year_follow_the_cycle());
-// Stepping a year's late molad forward and back meets the next and the
-// previous year's own, across cycle boundaries; year 1 begins on day number 1.
+// Stepping a year's late molad forward meets the next year's own, across
+// cycle boundaries.
 constexpr bool late_molads_step_by_years() {
-  for (std::int32_t y = 1; y < 4 * 19; ++y) {
-    const detail::late_molad at = detail::late_molad_of_year(y);
-    const detail::late_molad next = detail::next_late_molad(at);
-    const detail::late_molad back = detail::previous_late_molad(at);
-    const detail::late_molad want_next = detail::late_molad_of_year(y + 1);
-    const detail::late_molad want_back = detail::late_molad_of_year(y - 1);
-    if (next.week != want_next.week || next.in_week != want_next.in_week ||
-        next.phase != want_next.phase || back.week != want_back.week ||
-        back.in_week != want_back.in_week || back.phase != want_back.phase) {
+  for (std::int32_t y = 0; y < 4 * 19; ++y) {
+    const detail::late_molad next = detail::next_late_molad(detail::late_molad_of_year(y));
+    const detail::late_molad want = detail::late_molad_of_year(y + 1);
+    if (next.week != want.week || next.in_week != want.in_week || next.phase != want.phase) {
       return false;
     }
   }

@@ -53,6 +53,7 @@ constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::i
 // found by a shift.
 struct month_starts {
   std::array<std::uint16_t, 16> start;
+  std::array<std::uint16_t, 16> start_before;  // start[i - 1]; 0 at position 0
   std::array<std::uint8_t, 16> code;
 };
 
@@ -61,6 +62,7 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   std::int32_t day = 0;
   for (std::size_t i = 0; i < 16; ++i) {
     m.start[i] = static_cast<std::uint16_t>(day);
+    m.start_before[i] = i == 0 ? 0 : m.start[i - 1];
     const std::uint8_t code = i < 14 ? month_codes[leap][i] : 0;
     m.code[i] = code;
     if (code != 0) day += month_length_rule(code, kind);
@@ -68,13 +70,13 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   return m;
 }
 
-// Indexed by 3 * leap + kind: 288 bytes.
+// Indexed by 3 * leap + kind: 480 bytes.
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),
     make_month_starts(true, 0),  make_month_starts(true, 1),  make_month_starts(true, 2),
 };
 
-static_assert(sizeof(month_start_tables) == 288);
+static_assert(sizeof(month_start_tables) == 480);
 
 // Position of the month with code `code` in a year with or without Adar I;
 // -1 for a code outside 1..14 or a month the year does not have.
@@ -92,6 +94,13 @@ constexpr std::int32_t month_position_of_day(const month_starts& m,
                                              std::int32_t day_of_year /* [0, length - 1] */) {
   const std::uint32_t guess = static_cast<std::uint32_t>(day_of_year) / 30;  // [0, 12]
   return static_cast<std::int32_t>(guess) + (day_of_year >= m.start[guess + 1]);
+}
+
+// Position of the month holding the day `since_sunday` days after the Sunday
+// of its year's new-year week, or of the month after it; 1 Tishri is 1 to 6
+// days after that Sunday. [0, 13]
+constexpr std::int32_t month_guess(std::int32_t since_sunday /* [1, 390] */) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(since_sunday) + 15) / 30);
 }
 
 // The table of a year of `length` days (353..355 or 383..385).

@@ -27,6 +27,7 @@ struct year_span {
   std::int64_t first;          // day number of 1 Tishri
   std::int32_t length;         // 353..355 or 383..385
   const month_starts* months;  // month_starts_for_length(length)
+  std::int64_t week_start;     // day number of the Sunday of its 1 Tishri's week, first - first % 7
 };
 
 // The plain form: the year's 1 Tishri and the next year's, each from its own
@@ -34,7 +35,7 @@ struct year_span {
 constexpr year_span year_span_by_new_years(const late_molad& molad) {
   const std::int64_t first = new_year_day(molad);
   const auto length = static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first);
-  return year_span{first, length, &month_starts_for_length(length)};
+  return year_span{first, length, &month_starts_for_length(length), first - first % 7};
 }
 
 // The same from one late molad: for a given leap pattern of the year and the
@@ -42,7 +43,7 @@ constexpr year_span year_span_by_new_years(const late_molad& molad) {
 // week passes one of six points, three where this year's new year moves and
 // three where the next year's does, so the seven kinds of year between them
 // are a table. Derived at compile time from the plain form above, which stays
-// as the reference; the tables save 15 of some 135 instructions a conversion.
+// as the reference; the week slices below are built from these tables.
 struct year_kinds {
   std::array<std::int32_t, 6> from;     // ascending places in the week, (0, 181439]
   std::array<std::uint8_t, 7> offset;   // days from the week's Sunday to 1 Tishri: 1, 2, 4 or 6
@@ -124,52 +125,124 @@ constexpr year_kind_tables make_year_kind_tables() {
 }
 inline constexpr year_kind_tables year_kind_table = make_year_kind_tables();
 static_assert(sizeof(year_kind_table) == 244);
+// The part the conversions read.
+inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_kind_table.pattern_of_phase;
 
-// The kind of year is the number of its pattern's points that the late molad
-// has reached, each counted by at_or_after (calendar/molad.hpp), not by a
-// comparison that gcc would make a branch.
-constexpr year_span year_span_from(const late_molad& molad) {
-  const year_kinds& kinds =
-      year_kind_table
-          .kinds[year_kind_table.pattern_of_phase[static_cast<std::size_t>(molad.phase)]];
-  const std::int32_t x = molad.in_week;
-  // [0, 6], written out: gcc 12 keeps a loop over the points as a loop.
-  const std::int32_t passed = at_or_after(x, kinds.from[0]) + at_or_after(x, kinds.from[1]) +
-                              at_or_after(x, kinds.from[2]) + at_or_after(x, kinds.from[3]) +
-                              at_or_after(x, kinds.from[4]) + at_or_after(x, kinds.from[5]);
-  const auto kind = static_cast<std::size_t>(passed);
-  return year_span{7 * molad.week + kinds.offset[kind], kinds.length[kind],
-                   &month_start_tables[kinds.shape[kind]]};
+// What the conversions read: the week cut into sixteen slices by the top
+// bits of the late molad's week fraction (calendar/molad.hpp), each slice of
+// each leap pattern with at most one of the pattern's points, so that one
+// lookup and one test give the kind of year instead of six tests and a
+// second lookup. Each slice holds its point's fraction (or one never reached)
+// and the first day and month table of the kind before the point and from
+// it. 512 bytes.
+inline constexpr std::int32_t week_slices = 16;
+inline constexpr std::int32_t week_slice_shift = 64 - 4;  // of the scaled molad
+inline constexpr std::int64_t week_slice_width = std::int64_t{1} << (31 - 4);  // of the fraction
+struct week_slice {
+  std::int32_t from;                   // week fraction of the slice's point, or never_reached
+  std::array<std::uint8_t, 2> offset;  // days from the week's Sunday to 1 Tishri: before, from
+  std::array<std::uint8_t, 2> shape;   // index of its month_start_tables entry: before, from
+};
+inline constexpr std::int32_t never_reached = 0x7fffffff;
+using week_slice_table = std::array<std::array<week_slice, week_slices>, leap_patterns>;
+constexpr week_slice_table make_week_slices() {
+  week_slice_table table{};
+  for (std::size_t pattern = 0; pattern < leap_patterns; ++pattern) {
+    const year_kinds& kinds = year_kind_table.kinds[pattern];
+    std::size_t kind = 0;  // of the slice's start
+    for (std::size_t slice = 0; slice < week_slices; ++slice) {
+      const std::int64_t end = static_cast<std::int64_t>(slice + 1) * week_slice_width;
+      week_slice& at = table[pattern][slice];
+      at.from = never_reached;
+      at.offset = {kinds.offset[kind], kinds.offset[kind]};
+      at.shape = {kinds.shape[kind], kinds.shape[kind]};
+      if (kind < 6 && week_fraction_of_place(kinds.from[kind]) < end) {
+        at.from = week_fraction_of_place(kinds.from[kind]);
+        ++kind;
+        at.offset[1] = kinds.offset[kind];
+        at.shape[1] = kinds.shape[kind];
+        if (kind < 6 && week_fraction_of_place(kinds.from[kind]) < end) return week_slice_table{};
+      }
+    }
+  }
+  return table;
 }
-constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 541] */) {
-  return year_span_from(late_molad_of_year(year_index));
+inline constexpr week_slice_table week_slice_table_of_patterns = make_week_slices();
+static_assert(sizeof(week_slice_table_of_patterns) == 512);
+
+// The kind of year that a late molad's scaled place in the week gives, in
+// the leap pattern of `phase`: days from the week's Sunday to 1 Tishri, and
+// the month table.
+struct year_kind {
+  std::int32_t offset;         // 1, 2, 4 or 6
+  const month_starts* months;  // by length and leap-ness
+};
+constexpr year_kind kind_of_year(std::uint64_t scaled, std::uint64_t phase /* [0, 18] */) {
+  const week_slice& slice =
+      week_slice_table_of_patterns[pattern_of_phase[phase]]
+                                  [static_cast<std::size_t>(scaled >> week_slice_shift)];
+  const auto passed = static_cast<std::size_t>(at_or_after(week_fraction(scaled), slice.from));
+  return year_kind{slice.offset[passed], &month_start_tables[slice.shape[passed]]};
 }
 
-// Every phase found its pattern's six points, and the tables agree with the
-// plain form on both sides of each point and at the ends of the week.
-constexpr bool same_span(const late_molad& molad) {
-  const year_span table = year_span_from(molad);
-  const year_span plain = year_span_by_new_years(molad);
-  return table.first == plain.first && table.length == plain.length && table.months == plain.months;
+// The year from its index: the month count and phase of its Tishri molad
+// (months_before_year), the molad's week, and its kind.
+constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
+  const year_months months = months_before_year(year_index);
+  const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} *
+                                                    static_cast<std::uint32_t>(months.before);
+  const weeks_and_place_in_week molad = weeks_and_place(late);
+  const year_kind kind = kind_of_year(molad.scaled, static_cast<std::uint32_t>(months.phase));
+  const auto week_start = static_cast<std::int64_t>(7 * molad.week);
+  return year_span{week_start + kind.offset, kind.months->start[13], kind.months, week_start};
 }
-constexpr bool year_kinds_match_the_plain_form() {
+
+// Every phase found its pattern's six points, and the slices give its kinds
+// as the plain form does, for the
+// lowest and the highest scaled molad of each place next to a point and at
+// the ends of the week.
+constexpr bool same_kind_of_year(std::int32_t in_week, std::int32_t phase) {
+  const year_span plain = year_span_by_new_years(late_molad{0, in_week, phase});
+  const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
+  const std::uint64_t highest = lowest + latest_late_molad / parts_per_week * week_scale_excess;
+  for (const std::uint64_t scaled : {lowest, highest}) {
+    const year_kind kind = kind_of_year(scaled, static_cast<std::uint64_t>(phase));
+    if (kind.offset != plain.first || kind.months != plain.months) return false;
+  }
+  return true;
+}
+constexpr bool week_slices_match_the_plain_form() {
   for (std::int32_t phase = 0; phase < 19; ++phase) {
     const year_kinds& kinds =
         year_kind_table.kinds[year_kind_table.pattern_of_phase[static_cast<std::size_t>(phase)]];
-    if (kinds.length[0] == 0) return false;
-    if (!same_span(late_molad{0, 0, phase}) ||
-        !same_span(late_molad{0, parts_per_week - 1, phase})) {
+    if (kinds.length[0] == 0 || !same_kind_of_year(0, phase) ||
+        !same_kind_of_year(parts_per_week - 1, phase)) {
       return false;
     }
     for (const std::int32_t from : kinds.from) {
-      if (!same_span(late_molad{0, from - 1, phase}) || !same_span(late_molad{0, from, phase})) {
-        return false;
+      if (!same_kind_of_year(from - 1, phase) || !same_kind_of_year(from, phase)) return false;
+    }
+  }
+  return true;
+}
+static_assert(week_slices_match_the_plain_form());
+
+// Every day of every shape of year is placed in its month from the day's
+// count from the Sunday of the new year's week (place_in_month), whichever of
+// the six days after that Sunday the new year falls on.
+constexpr bool month_guess_holds() {
+  for (const month_starts& m : month_start_tables) {
+    for (std::int32_t offset = 1; offset <= 6; ++offset) {
+      for (std::int32_t t = 0; t < m.start[13]; ++t) {
+        const std::int32_t guess = month_guess(t + offset);
+        const std::int32_t month = month_position_of_day(m, t);
+        if (guess > 13 || (month != guess && month != guess - 1)) return false;
       }
     }
   }
   return true;
 }
-static_assert(year_kinds_match_the_plain_form());
+static_assert(month_guess_holds());
 
 constexpr bool is_leap_length(std::int32_t length) {
   return length > 380;
@@ -180,8 +253,7 @@ constexpr bool is_leap_length(std::int32_t length) {
 // Length, new-year weekday and kind of the year at `position` (0..18) of
 // `cycle` (>= 0).
 constexpr year_shape& year_shape_of(std::int32_t cycle, std::uint8_t position, year_shape& out) {
-  const detail::year_span year =
-      detail::year_span_from(detail::late_molad_at(static_cast<std::uint32_t>(cycle), position));
+  const detail::year_span year = detail::year_span_of(19 * cycle + position);
   out.length = year.length;
   out.new_year_weekday = static_cast<std::uint8_t>(year.first % 7 + 1);
   out.kind = year.length - (detail::is_leap_length(year.length) ? 383 : 353);
