@@ -69,9 +69,6 @@ constexpr molad_time multiply_span(const molad_time& span, std::uint32_t n) {
   return molad_from_week_parts(static_cast<std::int32_t>(v));
 }
 
-constexpr bool is_leap_position(std::uint32_t position /* [0, 18] */) {
-  return cycle_leap_table[position] != 0;
-}
 // Position 0 follows position 18 of the previous cycle, always a leap year.
 constexpr bool follows_leap_position(std::uint32_t position /* [0, 18] */) {
   return position == 0 || cycle_leap_table[position - 1] != 0;

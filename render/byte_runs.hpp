@@ -22,16 +22,6 @@ inline constexpr std::int32_t short_run = 32;
 inline constexpr std::uint8_t blank_chunk[16] = {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,
                                                  0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20};
 
-// Copies exactly `size` bytes; the ranges must not overlap.
-template <std::int32_t size>
-constexpr void copy_fixed(std::uint8_t* destination, const std::uint8_t* source) {
-  if (std::is_constant_evaluated()) {
-    for (std::int32_t i = 0; i < size; ++i) destination[i] = source[i];
-  } else {
-    std::memcpy(destination, source, size);
-  }
-}
-
 // count in [size, 2 * size].
 template <std::int32_t size>
 inline void move_two_chunks(std::uint8_t* destination, const std::uint8_t* source,
