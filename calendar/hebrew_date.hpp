@@ -86,13 +86,14 @@ constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
                               const month_starts& months, hebrew_date& out) {
   // The guess is the month or the one after it (month_guess); it is made from
   // the count from the new-year week's Sunday, known before the new year's
-  // own day, and both starts are read at once.
+  // own day, and the entries of both months are read at once.
   const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
-  const std::int32_t start = months.start[guess];
-  const std::int32_t before = months.start_before[guess];
+  const std::int32_t start = months.start[guess + 1];
+  const std::int32_t before = months.start[guess];
   const bool earlier = day_in_year < start;  // never at position 0, which starts at 0
   out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
-  out.month = months.code[guess - earlier];
+  out.month = static_cast<std::uint8_t>(
+      pick_at_or_after(day_in_year, start, months.code[guess + 1], months.code[guess]));
 }
 
 }  // namespace detail
@@ -210,9 +211,8 @@ constexpr month_of_year find_month(std::int32_t year, std::int32_t month) {
   const std::int32_t position = month_position(is_leap_length(span.length), month);
   if (position < 0) return {hebrew_date_check::month_not_in_year, 0, 0};
   const month_starts& months = *span.months;
-  const auto at = static_cast<std::size_t>(position);
-  return {hebrew_date_check::ok, span.first + months.start[at],
-          months.start[at + 1] - months.start[at]};
+  return {hebrew_date_check::ok, span.first + month_start(months, position),
+          month_start(months, position + 1) - month_start(months, position)};
 }
 
 }  // namespace detail

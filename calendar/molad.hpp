@@ -89,14 +89,45 @@ inline constexpr std::int32_t new_year_monday_threshold = 15 * parts_per_hour + 
 struct year_months {
   std::int32_t before;  // [0, 72 720 651] mean months before the year's Tishri molad
   std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
+  std::uint32_t phase_fraction;  // phase / 19 as a 32-bit binary fraction, a little high
 };
+// q / 19 for q = 235 year_index + 1 < 2^31 by one 64-bit multiplication: the
+// scale ceil(2^37 / 19) is high by 17 / 19 in 2^37, which keeps q times it
+// below the next multiple of 2^37 (the loop below checks the worst q of each
+// phase). The product's low 37 bits are then phase times the scale, plus less
+// than a fifth of the scale: their top 32 bits reach phase_fraction_of(p)
+// exactly when the phase reaches p. gcc makes q / 19 a 128-bit
+// multiplication and a shift.
+//   plain: before = q / 19, phase = q % 19
+inline constexpr std::int32_t month_count_shift = 37;
+inline constexpr std::uint64_t month_count_scale =
+    ((std::uint64_t{1} << month_count_shift) + 18) / 19;
 constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 542] */) {
-  // Unsigned and 64 bits wide: the division by 19 is then one multiplication
-  // and a shift, and the remainder two more steps.
-  const std::uint64_t q = 235 * static_cast<std::uint64_t>(year_index) + 1;  // [1, 1 381 692 371]
-  const std::uint64_t before = q / 19;
-  return year_months{static_cast<std::int32_t>(before), static_cast<std::int32_t>(q - 19 * before)};
+  const std::uint64_t product = static_cast<std::uint32_t>(year_index) * (235 * month_count_scale) +
+                                month_count_scale;  // q times the scale, < 2^64
+  const auto before = static_cast<std::int32_t>(product >> month_count_shift);
+  return year_months{before, 235 * year_index + 1 - 19 * before,
+                     static_cast<std::uint32_t>(product >> (month_count_shift - 32))};
 }
+constexpr std::uint32_t phase_fraction_of(std::int32_t phase /* [0, 18] */) {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(phase) * month_count_scale >>
+                                    (month_count_shift - 32));
+}
+// The largest q of each phase below the greatest year index's.
+constexpr bool month_count_scale_holds() {
+  constexpr std::uint64_t last_q = 235 * std::uint64_t{5879542} + 1;
+  for (std::uint64_t phase = 0; phase < 19; ++phase) {
+    const std::uint64_t q = last_q - (last_q % 19 + 19 - phase) % 19;
+    const std::uint64_t product = q * month_count_scale;
+    const std::uint64_t low = product & ((std::uint64_t{1} << month_count_shift) - 1);
+    if (product / q != month_count_scale || product >> month_count_shift != q / 19 ||
+        low / month_count_scale != phase || low % month_count_scale >= month_count_scale / 5) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(month_count_scale_holds());
 
 // The four postponement rules as three thresholds. Take the molad six hours
 // late, so that one at or after noon counts on the next day (rule 4), and
@@ -151,6 +182,16 @@ constexpr const phase_rules& rules_of_phase(std::int32_t phase /* [0, 18] */) {
 // mispredict: the molad's place in the week is as good as random.
 constexpr std::int32_t at_or_after(std::int32_t late, std::int32_t threshold) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(threshold - 1 - late) >> 31);
+}
+
+// `if_at_or_after` when `value` is at or after `threshold`, else `if_before`,
+// both in [0, 2^31), by a mask from the sign of threshold - 1 - value: gcc 12
+// makes `value >= threshold ? a : b` a branch, and the conversions' selects
+// go either way about as often.
+constexpr std::int32_t pick_at_or_after(std::int32_t value, std::int32_t threshold,
+                                        std::int32_t if_at_or_after, std::int32_t if_before) {
+  const std::int32_t mask = (threshold - 1 - value) >> 31;  // -1 or 0
+  return if_before ^ ((if_at_or_after ^ if_before) & mask);
 }
 
 // Days from the Sunday of the late molad's week to 1 Tishri: 1, 2, 4 or 6.
@@ -236,6 +277,19 @@ struct weeks_and_place_in_week {
 constexpr weeks_and_place_in_week weeks_and_place(std::uint64_t late /* [0, latest_late_molad] */) {
   __extension__ using uint128 = unsigned __int128;
   const uint128 product = uint128{late} * week_scale;
+  return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
+                                 static_cast<std::uint64_t>(product)};
+}
+// The same for the late Tishri molad `before` mean months after year 1's,
+// with the product taken apart: each month adds mean_month_parts times the
+// scale, so the month count is multiplied once, with no late molad in parts
+// to wait for first.
+//   plain: weeks_and_place(late_epoch_parts + mean_month_parts * before)
+constexpr weeks_and_place_in_week weeks_and_place_of_months(
+    std::uint32_t before /* [0, 72 720 652] */) {
+  __extension__ using uint128 = unsigned __int128;
+  const uint128 product = uint128{before} * (uint128{mean_month_parts} * week_scale) +
+                          uint128{late_epoch_parts} * week_scale;
   return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
                                  static_cast<std::uint64_t>(product)};
 }

@@ -48,35 +48,39 @@ constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::i
   }
 }
 
-// First day (0 = 1 Tishri) and code of the month at each position; past the
-// last month, the year's length and code 0. 16 positions, so that a table is
-// found by a shift.
-struct month_starts {
-  std::array<std::uint16_t, 16> start;
-  std::array<std::uint16_t, 16> start_before;  // start[i - 1]; 0 at position 0
-  std::array<std::uint8_t, 16> code;
+// First day (0 = 1 Tishri) and code of the month at each position, stored
+// one place later: entry 0 stands for a month before Tishri that begins on
+// day 0 too and holds no day, so that the month before any position is read
+// without a test. Past the last month, the year's length and code 0.
+struct alignas(64) month_starts {
+  std::array<std::uint16_t, 16> start;  // start[p + 1]: first day of position p
+  std::array<std::uint8_t, 16> code;    // code[p + 1]: code of position p
 };
+
+// First day of the month at `position` (0..14).
+constexpr std::int32_t month_start(const month_starts& m, std::int32_t position) {
+  return m.start[static_cast<std::size_t>(position) + 1];
+}
 
 constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   month_starts m{};
   std::int32_t day = 0;
-  for (std::size_t i = 0; i < 16; ++i) {
-    m.start[i] = static_cast<std::uint16_t>(day);
-    m.start_before[i] = i == 0 ? 0 : m.start[i - 1];
+  for (std::size_t i = 0; i < 15; ++i) {
+    m.start[i + 1] = static_cast<std::uint16_t>(day);
     const std::uint8_t code = i < 14 ? month_codes[leap][i] : 0;
-    m.code[i] = code;
+    m.code[i + 1] = code;
     if (code != 0) day += month_length_rule(code, kind);
   }
   return m;
 }
 
-// Indexed by 3 * leap + kind: 480 bytes.
+// Indexed by 3 * leap + kind: 288 bytes.
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),
     make_month_starts(true, 0),  make_month_starts(true, 1),  make_month_starts(true, 2),
 };
 
-static_assert(sizeof(month_start_tables) == 480);
+static_assert(sizeof(month_start_tables) == 384);
 
 // Position of the month with code `code` in a year with or without Adar I;
 // -1 for a code outside 1..14 or a month the year does not have.
@@ -93,7 +97,8 @@ constexpr std::int32_t month_position(bool leap, std::int32_t code) {
 constexpr std::int32_t month_position_of_day(const month_starts& m,
                                              std::int32_t day_of_year /* [0, length - 1] */) {
   const std::uint32_t guess = static_cast<std::uint32_t>(day_of_year) / 30;  // [0, 12]
-  return static_cast<std::int32_t>(guess) + (day_of_year >= m.start[guess + 1]);
+  return static_cast<std::int32_t>(guess) +
+         (day_of_year >= month_start(m, static_cast<std::int32_t>(guess) + 1));
 }
 
 // Position of the month holding the day `since_sunday` days after the Sunday
@@ -120,20 +125,22 @@ constexpr bool month_start_tables_follow_the_rules() {
     const std::int32_t kind = length - (leap ? 383 : 353);
     const month_starts& m = month_starts_for_length(length);
     const std::int32_t months = leap ? months_in_leap_year : 12;
-    if (m.start[0] != 0 || m.start[13] != length) return false;
+    if (m.start[0] != 0 || m.code[0] != 0 || month_start(m, 0) != 0 ||
+        month_start(m, 13) != length) {
+      return false;
+    }
     for (std::int32_t i = 0; i < 13; ++i) {
       const auto at = static_cast<std::size_t>(i);
       std::int32_t want = (leap && i >= 5 ? i % 2 == 1 : i % 2 == 0) ? 30 : 29;
       if (i == 1) want = kind == 2 ? 30 : 29;
       if (i == 2) want = kind == 0 ? 29 : 30;
       if (i >= months) want = 0;
-      if (m.start[at + 1] - m.start[at] != want) return false;
+      if (month_start(m, i + 1) - month_start(m, i) != want) return false;
       if (i < months && month_position(leap, month_codes[leap][at]) != i) return false;
     }
     for (std::int32_t t = 0; t < length; ++t) {
       const std::int32_t i = month_position_of_day(m, t);
-      if (i >= months || t < m.start[static_cast<std::size_t>(i)] ||
-          t >= m.start[static_cast<std::size_t>(i) + 1]) {
+      if (i >= months || t < month_start(m, i) || t >= month_start(m, i + 1)) {
         return false;
       }
     }

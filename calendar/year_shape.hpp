@@ -177,24 +177,70 @@ struct year_kind {
   std::int32_t offset;         // 1, 2, 4 or 6
   const month_starts* months;  // by length and leap-ness
 };
-constexpr year_kind kind_of_year(std::uint64_t scaled, std::uint64_t phase /* [0, 18] */) {
+constexpr year_kind kind_of_year(std::uint64_t scaled, std::size_t pattern /* [0, 3] */) {
   const week_slice& slice =
-      week_slice_table_of_patterns[pattern_of_phase[phase]]
-                                  [static_cast<std::size_t>(scaled >> week_slice_shift)];
+      week_slice_table_of_patterns[pattern][static_cast<std::size_t>(scaled >> week_slice_shift)];
   const auto passed = static_cast<std::size_t>(at_or_after(week_fraction(scaled), slice.from));
   return year_kind{slice.offset[passed], &month_start_tables[slice.shape[passed]]};
 }
+
+// The leap pattern of the year by the top five bits of its phase fraction
+// (months_before_year), which is ready before the phase: a phase's fractions
+// lie from phase / 19 to less than a fifth of 1 / 19 above it, so no two
+// phases share one of the 32 buckets (checked below). 32 bytes.
+//   plain: pattern_of_phase[months.phase]
+inline constexpr std::int32_t phase_buckets = 32;
+inline constexpr std::int32_t phase_bucket_shift = 32 - 5;
+constexpr std::size_t phase_bucket(std::uint32_t phase_fraction) {
+  return phase_fraction >> phase_bucket_shift;
+}
+constexpr std::uint32_t highest_phase_fraction(std::int32_t phase /* [0, 18] */) {
+  return static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(phase) * month_count_scale + month_count_scale / 5) >>
+      (month_count_shift - 32));
+}
+constexpr std::array<std::uint8_t, phase_buckets> make_pattern_of_bucket() {
+  std::array<std::uint8_t, phase_buckets> table{};
+  for (std::int32_t phase = 0; phase < 19; ++phase) {
+    for (std::size_t bucket = phase_bucket(phase_fraction_of(phase));
+         bucket <= phase_bucket(highest_phase_fraction(phase)); ++bucket) {
+      table[bucket] = pattern_of_phase[static_cast<std::size_t>(phase)];
+    }
+  }
+  return table;
+}
+inline constexpr std::array<std::uint8_t, phase_buckets> pattern_of_bucket =
+    make_pattern_of_bucket();
+constexpr std::size_t pattern_of_year(const year_months& months) {
+  return pattern_of_bucket[phase_bucket(months.phase_fraction)];
+}
+constexpr bool phases_keep_to_their_buckets() {
+  for (std::int32_t phase = 0; phase < 19; ++phase) {
+    if (phase < 18 &&
+        phase_bucket(highest_phase_fraction(phase)) >= phase_bucket(phase_fraction_of(phase + 1))) {
+      return false;
+    }
+    for (const std::uint32_t at : {phase_fraction_of(phase), highest_phase_fraction(phase)}) {
+      if (pattern_of_year(year_months{0, phase, at}) !=
+          pattern_of_phase[static_cast<std::size_t>(phase)]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(phases_keep_to_their_buckets());
 
 // The year from its index: the month count and phase of its Tishri molad
 // (months_before_year), the molad's week, and its kind.
 constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
   const year_months months = months_before_year(year_index);
-  const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} *
-                                                    static_cast<std::uint32_t>(months.before);
-  const weeks_and_place_in_week molad = weeks_and_place(late);
-  const year_kind kind = kind_of_year(molad.scaled, static_cast<std::uint32_t>(months.phase));
+  const weeks_and_place_in_week molad =
+      weeks_and_place_of_months(static_cast<std::uint32_t>(months.before));
+  const year_kind kind = kind_of_year(molad.scaled, pattern_of_year(months));
   const auto week_start = static_cast<std::int64_t>(7 * molad.week);
-  return year_span{week_start + kind.offset, kind.months->start[13], kind.months, week_start};
+  return year_span{week_start + kind.offset, month_start(*kind.months, 13), kind.months,
+                   week_start};
 }
 
 // Every phase found its pattern's six points, and the slices give its kinds
@@ -206,7 +252,7 @@ constexpr bool same_kind_of_year(std::int32_t in_week, std::int32_t phase) {
   const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
   const std::uint64_t highest = lowest + latest_late_molad / parts_per_week * week_scale_excess;
   for (const std::uint64_t scaled : {lowest, highest}) {
-    const year_kind kind = kind_of_year(scaled, static_cast<std::uint64_t>(phase));
+    const year_kind kind = kind_of_year(scaled, pattern_of_phase[static_cast<std::size_t>(phase)]);
     if (kind.offset != plain.first || kind.months != plain.months) return false;
   }
   return true;
@@ -233,7 +279,7 @@ static_assert(week_slices_match_the_plain_form());
 constexpr bool month_guess_holds() {
   for (const month_starts& m : month_start_tables) {
     for (std::int32_t offset = 1; offset <= 6; ++offset) {
-      for (std::int32_t t = 0; t < m.start[13]; ++t) {
+      for (std::int32_t t = 0; t < month_start(m, 13); ++t) {
         const std::int32_t guess = month_guess(t + offset);
         const std::int32_t month = month_position_of_day(m, t);
         if (guess > 13 || (month != guess && month != guess - 1)) return false;
