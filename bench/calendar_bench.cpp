@@ -1,10 +1,13 @@
 // Day number to Hebrew date: this engine against ICU4C's Hebrew calendar on
 // the same days, visited in a fixed shuffled order, for two sets of days:
 // spread evenly over the format's range, and over 1900 to 2100. Each
-// iteration converts one date. The four runs take turns three times, so that a
-// change in the machine's load touches both sides alike; the closing lines
-// give, for each set, the best time per date of both and how many times
-// faster this engine is.
+// iteration converts one date. The chained runs convert the same days, but
+// each day is found through the date before it, as in a format call where
+// the conversion waits for its input and the composition for its result:
+// they measure the conversion's latency, the others its throughput. The six
+// runs take turns three times, so that a change in the machine's load touches
+// every side alike; the closing lines give, for each set, the best time per
+// date of each and how many times faster this engine is than ICU4C.
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -69,6 +72,26 @@ void hebrew_date_from_day_number_bench(benchmark::State& state,
   state.SetItemsProcessed(state.iterations());
 }
 
+// The index of the next day depends on every field of the date before, through
+// a zero the compiler cannot see, so each conversion waits for the last.
+void hebrew_date_from_day_number_chained_bench(benchmark::State& state,
+                                               const std::vector<day_number>& (*day_set)()) {
+  const std::vector<day_number>& days = day_set();
+  std::size_t i = 0;
+  std::uint32_t zero = 0;
+  benchmark::DoNotOptimize(zero);
+  std::uint32_t fields = 0;
+  for (auto _ : state) {
+    qorvelin::hebrew_date h{};
+    qorvelin::hebrew_date_from_day_number(days[i & (day_count - 1)], h);
+    const std::uint32_t sum = h.weekday + h.day + h.month + static_cast<std::uint32_t>(h.year);
+    fields += sum;
+    i += 1 + (sum & zero);
+  }
+  benchmark::DoNotOptimize(fields);
+  state.SetItemsProcessed(state.iterations());
+}
+
 void icu_hebrew_calendar_bench(benchmark::State& state,
                                const std::vector<day_number>& (*day_set)()) {
   std::vector<UDate> times;
@@ -125,6 +148,9 @@ int main(int argc, char** argv) {
     for (const day_set& set : sets) {
       benchmark::RegisterBenchmark((std::string("hebrew_date_from_day_number/") + set.name).c_str(),
                                    hebrew_date_from_day_number_bench, set.days);
+      benchmark::RegisterBenchmark(
+          (std::string("hebrew_date_from_day_number_chained/") + set.name).c_str(),
+          hebrew_date_from_day_number_chained_bench, set.days);
       benchmark::RegisterBenchmark((std::string("icu_hebrew_calendar/") + set.name).c_str(),
                                    icu_hebrew_calendar_bench, set.days);
     }
@@ -137,12 +163,14 @@ int main(int argc, char** argv) {
   const auto& best = reporter.best();
   for (const day_set& set : sets) {
     const auto ours = best.find(std::string("hebrew_date_from_day_number/") + set.name);
+    const auto chained = best.find(std::string("hebrew_date_from_day_number_chained/") + set.name);
     const auto icu = best.find(std::string("icu_hebrew_calendar/") + set.name);
-    if (ours == best.end() || icu == best.end()) continue;
+    if (ours == best.end() || chained == best.end() || icu == best.end()) continue;
     std::printf(
-        "days %-9s  hebrew_date_from_day_number: %.2f ns per date; ICU4C: %.1f ns; "
-        "%.1f times faster\n",
-        set.name, ours->second * 1e9, icu->second * 1e9, icu->second / ours->second);
+        "days %-9s  hebrew_date_from_day_number: %.2f ns per date, %.2f ns chained; "
+        "ICU4C: %.1f ns; %.1f times faster\n",
+        set.name, ours->second * 1e9, chained->second * 1e9, icu->second * 1e9,
+        icu->second / ours->second);
   }
   return 0;
 }
