@@ -40,9 +40,10 @@
 // by year or by day:
 //  1. The mean years of 235 / 19 months that have passed 26 days after the
 //     day give its year or the one after it: one multiplication and a shift.
-//  2. That year's Tishri molad, taken six hours late, is its month count
-//     times the mean month; one 128-bit product with the reciprocal of the
-//     week gives its week and its place in the week as a binary fraction.
+//  2. That year's month count and leap pattern come from one 64-bit product
+//     (calendar/molad.hpp); its Tishri molad, taken six hours late, is the
+//     count times the mean month, and one 128-bit product of the count gives
+//     the molad's week and its place in the week as a binary fraction.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap pattern; with the next year's, six points split the week
 //     into the seven kinds of year the pattern allows, each a weekday of
@@ -55,8 +56,14 @@
 //     weekday from the day number.
 // The way back uses the same molads, kinds and tables. The tables the
 // conversions read, all derived at compile time from the calendar's
-// constants: 512 bytes of week slices, 19 of leap patterns by phase and 480
-// of month starts.
+// constants: 512 bytes of week slices, 32 of leap patterns and 384 of month
+// starts.
+//
+// Each step waits for the one before, and in a format call the text waits
+// for the date, so the steps are kept short: no division, a mask or a
+// conditional move where a branch would mispredict, and tables read as soon
+// as their index is known (calendar_bench: 26-27 ns a date when each waits
+// for the one before, against 30-32 ns for the earlier form).
 #include <cstdint>
 #include <limits>
 
@@ -86,12 +93,14 @@ constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
                               const month_starts& months, hebrew_date& out) {
   // The guess is the month or the one after it (month_guess); it is made from
   // the count from the new-year week's Sunday, known before the new year's
-  // own day, and the entries of both months are read at once.
+  // own day, and the entries of both months are read at once. gcc makes the
+  // day's select a conditional move but the month's, written alike, a branch.
   const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
   const std::int32_t start = months.start[guess + 1];
   const std::int32_t before = months.start[guess];
   const bool earlier = day_in_year < start;  // never at position 0, which starts at 0
   out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
+  //   plain: out.month = earlier ? months.code[guess] : months.code[guess + 1]
   out.month = static_cast<std::uint8_t>(
       pick_at_or_after(day_in_year, start, months.code[guess + 1], months.code[guess]));
 }

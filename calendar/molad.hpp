@@ -186,8 +186,8 @@ constexpr std::int32_t at_or_after(std::int32_t late, std::int32_t threshold) {
 
 // `if_at_or_after` when `value` is at or after `threshold`, else `if_before`,
 // both in [0, 2^31), by a mask from the sign of threshold - 1 - value: gcc 12
-// makes `value >= threshold ? a : b` a branch, and the conversions' selects
-// go either way about as often.
+// makes some `value >= threshold ? a : b` a branch, which mispredicts where
+// the select goes either way about as often.
 constexpr std::int32_t pick_at_or_after(std::int32_t value, std::int32_t threshold,
                                         std::int32_t if_at_or_after, std::int32_t if_before) {
   const std::int32_t mask = (threshold - 1 - value) >> 31;  // -1 or 0

@@ -102,7 +102,7 @@ constexpr bool same_kinds(const year_kinds& a, const year_kinds& b) {
 
 // The phases fall into four leap patterns (after a 13-month year or not, of
 // 13 months or not, before a 13-month year or not); one table each, and the
-// pattern of each phase: 244 bytes.
+// pattern of each phase: 244 bytes, read at compile time only.
 inline constexpr std::size_t leap_patterns = 4;
 struct year_kind_tables {
   std::array<year_kinds, leap_patterns> kinds;
