@@ -280,19 +280,25 @@ constexpr weeks_and_place_in_week weeks_and_place(std::uint64_t late /* [0, late
   return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
                                  static_cast<std::uint64_t>(product)};
 }
-// The same for the late Tishri molad `before` mean months after year 1's,
-// with the product taken apart: each month adds mean_month_parts times the
-// scale, so the month count is multiplied once, with no late molad in parts
-// to wait for first.
+// The same for the late Tishri molad `before` mean months after year 1's:
+// the week by a division, and the place, the low half of the product, taken
+// apart over the month count (mod 2^64), so that it is one multiplication of
+// the count and does not wait for the molad in parts. gcc keeps the 128-bit
+// form's high half in memory; this measured 1 ns a date faster when each
+// conversion waits for the one before.
 //   plain: weeks_and_place(late_epoch_parts + mean_month_parts * before)
 constexpr weeks_and_place_in_week weeks_and_place_of_months(
     std::uint32_t before /* [0, 72 720 652] */) {
-  __extension__ using uint128 = unsigned __int128;
-  const uint128 product = uint128{before} * (uint128{mean_month_parts} * week_scale) +
-                          uint128{late_epoch_parts} * week_scale;
-  return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
-                                 static_cast<std::uint64_t>(product)};
+  const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} * before;
+  return weeks_and_place_in_week{
+      late / parts_per_week,
+      late_epoch_parts * week_scale + (mean_month_parts * week_scale) * before};
 }
+static_assert(weeks_and_place_of_months(72720652).week == weeks_and_place(latest_late_molad).week &&
+              weeks_and_place_of_months(72720652).scaled ==
+                  weeks_and_place(latest_late_molad).scaled &&
+              weeks_and_place_of_months(0).scaled == weeks_and_place(late_epoch_parts).scaled);
+
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
 }
