@@ -110,10 +110,17 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   }
   // The block is raw host memory with whatever alignment the host gives, so
   // the record is copied in rather than built in place through a cast; the
-  // composition reads the same record from the local copy.
+  // composition reads the same record from the local copy. It is copied
+  // field by field: one 8-byte read of the record, just written in narrower
+  // pieces, would wait for those stores (about 8 ns a call).
   hebrew_date date{};
   hebrew_date_from_day_number(static_cast<std::int32_t>(value) + day_number_of_host_zero, date);
-  std::memcpy(date_block, &date, sizeof date);
+  auto* const block = static_cast<std::uint8_t*>(date_block);
+  block[offsetof(hebrew_date, weekday)] = date.weekday;
+  block[offsetof(hebrew_date, day)] = date.day;
+  block[offsetof(hebrew_date, month)] = date.month;
+  block[offsetof(hebrew_date, month) + 1] = 0;  // the padding byte
+  std::memcpy(block + offsetof(hebrew_date, year), &date.year, sizeof date.year);
 
   void* const numeral_block = host.allocate_scratch(numeral_block_size);
   if (numeral_block == nullptr) {
