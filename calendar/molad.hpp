@@ -87,8 +87,8 @@ inline constexpr std::int32_t new_year_monday_threshold = 15 * parts_per_hour + 
 // when it is below 7. Each year's phase is 7 more than the year before's,
 // modulo 19.
 struct year_months {
-  std::int32_t before;  // [0, 72 720 651] mean months before the year's Tishri molad
-  std::int32_t phase;   // [0, 18] (235 year_index + 1) % 19
+  std::int32_t before;           // [0, 72 720 651] mean months before the year's Tishri molad
+  std::int32_t phase;            // [0, 18] (235 year_index + 1) % 19
   std::uint32_t phase_fraction;  // phase / 19 as a 32-bit binary fraction, a little high
 };
 // q / 19 for q = 235 year_index + 1 < 2^31 by one 64-bit multiplication: the
