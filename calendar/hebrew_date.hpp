@@ -42,8 +42,8 @@
 //     day give its year or the one after it: one multiplication and a shift.
 //  2. That year's month count and leap pattern come from one 64-bit product
 //     (calendar/molad.hpp); its Tishri molad, taken six hours late, is the
-//     count times the mean month, and one 128-bit product of the count gives
-//     the molad's week and its place in the week as a binary fraction.
+//     count times the mean month: the molad's week is a division, and its
+//     place in the week, as a binary fraction, one 64-bit product of the count.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap pattern; with the next year's, six points split the week
 //     into the seven kinds of year the pattern allows, each a weekday of

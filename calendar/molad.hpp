@@ -255,14 +255,13 @@ constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542
 // points of the week it has reached. Times week_scale, ceil(2^64 / one week
 // in parts), a late molad in parts from day number 0 is its week in the high
 // 64 bits and its place in the week as a binary fraction of the week in the
-// low 64: one multiplication instead of a division by the week and a
-// remainder. The fraction is high by at most the week times
-// week_scale_excess, which stays below a ninth of what one part adds, so its
-// top 31 bits (week_fraction) reach a point's own exactly when the molad's
-// place in the week in parts reaches the point.
-//   plain: late / parts_per_week, and late % parts_per_week >= point
-//   here:  weeks_and_place(late).week, and
-//          week_fraction(weeks_and_place(late).scaled) >= week_fraction_of_place(point)
+// low 64, which alone is one 64-bit multiplication instead of a remainder.
+// The fraction is high by at most the week times week_scale_excess, which
+// stays below a ninth of what one part adds, so its top 31 bits
+// (week_fraction) reach a point's own exactly when the molad's place in the
+// week in parts reaches the point.
+//   plain: late % parts_per_week >= point
+//   here:  week_fraction(late * week_scale) >= week_fraction_of_place(point)
 inline constexpr std::uint64_t week_scale = ~std::uint64_t{0} / parts_per_week + 1;
 inline constexpr std::uint64_t week_scale_excess = week_scale * parts_per_week;  // mod 2^64
 inline constexpr std::int32_t week_fraction_shift = 33;
@@ -270,23 +269,17 @@ inline constexpr std::uint64_t latest_late_molad =
     std::uint64_t{late_epoch_parts} + std::uint64_t{mean_month_parts} * 72720652;  // year 5 879 543
 static_assert(latest_late_molad / parts_per_week * week_scale_excess + (std::uint64_t{1} << 34) <
               week_scale / 9);
+
+// The late Tishri molad `before` mean months after year 1's: its week, by a
+// division, and its place in the week, late * week_scale, taken apart over
+// the month count (mod 2^64), so that it is one multiplication of the count
+// and does not wait for the molad in parts.
+//   plain: late = late_epoch_parts + mean_month_parts * before;
+//          late / parts_per_week and late * week_scale
 struct weeks_and_place_in_week {
   std::uint64_t week;    // late / parts_per_week
   std::uint64_t scaled;  // week_scale * late mod 2^64
 };
-constexpr weeks_and_place_in_week weeks_and_place(std::uint64_t late /* [0, latest_late_molad] */) {
-  __extension__ using uint128 = unsigned __int128;
-  const uint128 product = uint128{late} * week_scale;
-  return weeks_and_place_in_week{static_cast<std::uint64_t>(product >> 64),
-                                 static_cast<std::uint64_t>(product)};
-}
-// The same for the late Tishri molad `before` mean months after year 1's:
-// the week by a division, and the place, the low half of the product, taken
-// apart over the month count (mod 2^64), so that it is one multiplication of
-// the count and does not wait for the molad in parts. gcc keeps the 128-bit
-// form's high half in memory; this measured 1 ns a date faster when each
-// conversion waits for the one before.
-//   plain: weeks_and_place(late_epoch_parts + mean_month_parts * before)
 constexpr weeks_and_place_in_week weeks_and_place_of_months(
     std::uint32_t before /* [0, 72 720 652] */) {
   const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} * before;
@@ -294,10 +287,8 @@ constexpr weeks_and_place_in_week weeks_and_place_of_months(
       late / parts_per_week,
       late_epoch_parts * week_scale + (mean_month_parts * week_scale) * before};
 }
-static_assert(weeks_and_place_of_months(72720652).week == weeks_and_place(latest_late_molad).week &&
-              weeks_and_place_of_months(72720652).scaled ==
-                  weeks_and_place(latest_late_molad).scaled &&
-              weeks_and_place_of_months(0).scaled == weeks_and_place(late_epoch_parts).scaled);
+static_assert(weeks_and_place_of_months(72720652).scaled == latest_late_molad * week_scale &&
+              weeks_and_place_of_months(72720652).week == latest_late_molad / parts_per_week);
 
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
@@ -305,10 +296,6 @@ constexpr std::int32_t week_fraction(std::uint64_t scaled) {
 constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
   return week_fraction(week_scale * static_cast<std::uint64_t>(in_week));
 }
-static_assert(weeks_and_place(latest_late_molad).week == latest_late_molad / parts_per_week &&
-              weeks_and_place(parts_per_week - 1).week == 0 &&
-              weeks_and_place(parts_per_week).week == 1 &&
-              weeks_and_place(parts_per_week).scaled == week_scale_excess);
 
 // The next and the previous year's, 12 or 13 mean months away: 50 or 54
 // whole weeks, and the rest of the span carried into or borrowed from the week.
