@@ -148,9 +148,8 @@ void format_arguments(benchmark::internal::Benchmark* b) {
 // the comparison uses each row's best repetition, the one least disturbed.
 void repeated(benchmark::internal::Benchmark* b) {
   b->Repetitions(repetitions)->MinTime(0.05)->DisplayAggregatesOnly(true);
-  b->ComputeStatistics("min", [](const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-  });
+  b->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 BENCHMARK(format_routine_table)->Apply(format_arguments)->Apply(repeated);
 BENCHMARK(protocol_floor)->Apply(format_arguments)->Apply(repeated);
@@ -168,8 +167,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
-          !run.error_occurred) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" && !run.error_occurred) {
         const std::string& args = run.run_name.args;
         ns_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
             run.GetAdjustedRealTime();
