@@ -44,6 +44,22 @@ void field_writer::field(std::string_view bytes) {
   }
 }
 
+char* field_writer::line_room(std::size_t size) {
+  char* const at = room(size + 1);
+  used_ -= size + 1;  // held until line_written says how much counts
+  return at;
+}
+
+void field_writer::line_written(std::size_t length) {
+  if (form_ == output_form::hex) {
+    hex_field_.assign(pending_.data() + used_, length);
+    field(hex_field_);
+  } else {
+    used_ += length;
+  }
+  pending_[used_++] = '\n';
+}
+
 void field_writer::text(std::string_view ascii) {
   std::memcpy(room(ascii.size()), ascii.data(), ascii.size());
 }

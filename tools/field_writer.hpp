@@ -22,6 +22,12 @@ class field_writer {
   bool open(std::string& error);
   // A field as the module wrote it, in the chosen form.
   void field(std::string_view bytes);
+  // A field written in place and its line end: line_room gives room for a
+  // field of up to `size` bytes, line_written(length) takes the first
+  // `length` of them as field() would, and adds "\n". Nothing else may be
+  // written in between.
+  char* line_room(std::size_t size);
+  void line_written(std::size_t length);
   // The program's own ASCII text.
   void text(std::string_view ascii);
   // Writes out what is gathered; false once any write has failed.
@@ -38,6 +44,7 @@ class field_writer {
   std::vector<char> pending_;
   std::size_t used_ = 0;
   windows_1255_to_utf8 converter_;
+  std::string hex_field_;  // a field written in place, copied out to be spelt
   bool failed_ = false;
   int error_ = 0;
 };
