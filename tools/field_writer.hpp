@@ -26,8 +26,19 @@ class field_writer {
   // field of up to `size` bytes, line_written(length) takes the first
   // `length` of them as field() would, and adds "\n". Nothing else may be
   // written in between.
-  char* line_room(std::size_t size);
-  void line_written(std::size_t length);
+  // Inline, as they run for every line.
+  char* line_room(std::size_t size) {
+    if (pending_.size() - used_ < size + 1) make_room(size + 1);
+    return pending_.data() + used_;
+  }
+  void line_written(std::size_t length) {
+    if (form_ == output_form::hex) {
+      spell_hex(length);
+    } else {
+      used_ += length;
+    }
+    pending_[used_++] = '\n';
+  }
   // The program's own ASCII text.
   void text(std::string_view ascii);
   // Writes out what is gathered; false once any write has failed.
@@ -38,6 +49,10 @@ class field_writer {
 
  private:
   char* room(std::size_t size);
+  // Flushes to make room for `size` bytes.
+  void make_room(std::size_t size);
+  // The field written in place at the end, in hex.
+  void spell_hex(std::size_t length);
 
   std::FILE* out_;
   output_form form_;

@@ -276,20 +276,26 @@ class session {
     request.output_length = -1;
     request.flags = options_.validate ? request_validate : 0;
     const std::uint32_t status = module_.format_value(request);
-    if (status != status_done) {
-      fail(line,
-           quoted(text) + ": width " + std::to_string(width) + ": " + describe_status(status));
-      return false;
-    }
-    if (request.output_length < 0 ||
-        static_cast<std::size_t>(request.output_length) > output_.size()) {
-      fail(line, quoted(text) + ": width " + std::to_string(width) +
-                     ": the module gave an output length of " +
-                     std::to_string(request.output_length));
+    if (status != status_done ||
+        static_cast<std::uint32_t>(request.output_length) > output_.size()) {  // or below 0
+      report_format_failure(text, line, width, status, request.output_length);
       return false;
     }
     field = {to, static_cast<std::size_t>(request.output_length)};
     return true;
+  }
+
+  // Kept out of format(), which runs for every field.
+  [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
+                                               std::int32_t width, std::uint32_t status,
+                                               std::int32_t output_length) {
+    if (status != status_done) {
+      fail(line,
+           quoted(text) + ": width " + std::to_string(width) + ": " + describe_status(status));
+    } else {
+      fail(line, quoted(text) + ": width " + std::to_string(width) +
+                     ": the module gave an output length of " + std::to_string(output_length));
+    }
   }
 
   // "2025-04-13 23844" and `after`, for a Hebrew input.

@@ -28,18 +28,20 @@ bool is_digit(char c) {
 // length and value ("-0" is -0, as from_chars reads it), or 0 when `text`
 // starts otherwise or with more digits.
 std::size_t whole_prefix(std::string_view text, double& value) {
-  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-  const std::size_t limit = text.size() < start + 16 ? text.size() : start + 16;
-  std::int64_t magnitude = 0;
-  std::size_t i = start;
-  for (; i < limit; ++i) {
-    const auto digit = static_cast<unsigned>(text[i] - '0');
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const bool negative = begin != end && *begin == '-';
+  const char* const digits = begin + (negative ? 1 : 0);
+  const char* p = digits;
+  std::uint64_t magnitude = 0;  // wraps for more digits than count, harmlessly
+  for (; p != end; ++p) {
+    const std::uint64_t digit = static_cast<unsigned char>(*p) - std::uint64_t{'0'};
     if (digit > 9) break;
     magnitude = magnitude * 10 + digit;
   }
-  if (i == start || i - start > 15) return 0;
-  value = start == 1 ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
-  return i;
+  if (p == digits || p - digits > 15) return 0;
+  value = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+  return static_cast<std::size_t>(p - begin);
 }
 
 }  // namespace
