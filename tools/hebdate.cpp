@@ -198,8 +198,7 @@ class session {
       rest.remove_prefix(length);
       ++taken;
       std::string_view field;
-      if (!format(text, line + taken, value, options_.width, field,
-                  out_.line_room(output_.size())))
+      if (!format(text, line + taken, value, options_.width, field, out_.line_room(output_.size())))
         continue;
       out_.line_written(field.size());
       if (!shown_by_format(value)) note_asterisks(text, line + taken);
