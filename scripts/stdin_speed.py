@@ -6,10 +6,12 @@ Usage: scripts/stdin_speed.py [--runs N] [--lines N] PROGRAM [PROGRAM ...]
 The counts are the same every time: most spread over every day the format
 shows, a fifth in the years 1900 to 2100. Each program reads them from a file
 on standard input and writes UTF-8 to /dev/null; the programs take turns, so
-that a busy machine slows each alike, and the best of the runs counts. With
-two or more programs the ratio of each to the first is given too.
+that a busy machine slows each alike, and the best of the runs counts, in
+elapsed time and in CPU time (which waiting for a core leaves out). With two
+or more programs the ratio of each to the first is given too.
 """
 import argparse
+import os
 import random
 import subprocess
 import sys
@@ -39,18 +41,25 @@ def main():
     with tempfile.TemporaryFile() as source:
         source.write("".join(f"{c}\n" for c in counts(args.lines)).encode())
         best = [float("inf")] * len(args.programs)
+        best_cpu = [float("inf")] * len(args.programs)
         for _ in range(args.runs):
             for i, program in enumerate(args.programs):
                 source.seek(0)
                 start = time.perf_counter()
-                subprocess.run([program, "--days", "-"], stdin=source,
-                               stdout=subprocess.DEVNULL, check=True)
-                best[i] = min(best[i], time.perf_counter() - start)
-    for program, seconds in zip(args.programs, best):
-        line = f"{program}: best of {args.runs} {seconds:.4f} s, " \
-               f"{args.lines / seconds / 1e6:.2f} M lines/s"
+                child = subprocess.Popen([program, "--days", "-"], stdin=source,
+                                         stdout=subprocess.DEVNULL)
+                _, status, usage = os.wait4(child.pid, 0)
+                elapsed = time.perf_counter() - start
+                if os.waitstatus_to_exitcode(status) != 0:
+                    sys.exit(f"{program} failed with status {status}")
+                best[i] = min(best[i], elapsed)
+                best_cpu[i] = min(best_cpu[i], usage.ru_utime + usage.ru_stime)
+    for i, program in enumerate(args.programs):
+        line = f"{program}: best of {args.runs} {best[i]:.4f} s, " \
+               f"{args.lines / best[i] / 1e6:.2f} M lines/s " \
+               f"(CPU time {best_cpu[i]:.4f} s, {args.lines / best_cpu[i] / 1e6:.2f} M lines/s)"
         if len(args.programs) > 1:
-            line += f", {best[0] / seconds:.2f}x the first"
+            line += f", {best[0] / best[i]:.2f}x the first ({best_cpu[0] / best_cpu[i]:.2f}x)"
         print(line)
     return 0
 
