@@ -136,25 +136,43 @@ void icu_hebrew_text(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+constexpr int repetitions = 7;
+
 void format_arguments(benchmark::internal::Benchmark* b) {
   b->ArgNames({"width", "days"});
   for (const std::int64_t set : {whole_range, years_1900_to_2100})
     for (const std::int64_t width : {8, 14, 24}) b->Args({width, set});
 }
-BENCHMARK(format_routine_table)->Apply(format_arguments);
-BENCHMARK(protocol_floor)->Apply(format_arguments);
-BENCHMARK(format_generic_variant)->Apply(format_arguments);
-BENCHMARK(format_avx_variant)->Apply(format_arguments);
-BENCHMARK(icu_hebrew_text)->ArgName("days")->Arg(whole_range)->Arg(years_1900_to_2100);
+// Each row runs in short repetitions, taken in random order across all rows
+// (see main), so that a change in the machine's load touches every row alike;
+// the comparison uses each row's best repetition, the one least disturbed.
+void repeated(benchmark::internal::Benchmark* b) {
+  b->Repetitions(repetitions)->MinTime(0.05)->DisplayAggregatesOnly(true);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+}
+BENCHMARK(format_routine_table)->Apply(format_arguments)->Apply(repeated);
+BENCHMARK(protocol_floor)->Apply(format_arguments)->Apply(repeated);
+BENCHMARK(format_generic_variant)->Apply(format_arguments)->Apply(repeated);
+BENCHMARK(format_avx_variant)->Apply(format_arguments)->Apply(repeated);
+BENCHMARK(icu_hebrew_text)
+    ->ArgName("days")
+    ->Arg(whole_range)
+    ->Arg(years_1900_to_2100)
+    ->Apply(repeated);
 
-// Keeps each run's time per value, by row, width and day set, so that the
-// comparison can be printed at the end.
+// Keeps each row's best time per value, by row, width and day set, so that
+// the comparison can be printed at the end.
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        ns_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
+          !run.error_occurred) {
+        const std::string& args = run.run_name.args;
+        ns_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+            run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -191,7 +209,13 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Random interleaving by default; a flag given on the command line wins.
+  std::vector<char*> arguments(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.print_ratios();
