@@ -25,8 +25,7 @@ class field_writer {
   // A field written in place and its line end: line_room gives room for a
   // field of up to `size` bytes, line_written(length) takes the first
   // `length` of them as field() would, and adds "\n". Nothing else may be
-  // written in between.
-  // Inline, as they run for every line.
+  // written in between. Inline, as they run for every line.
   char* line_room(std::size_t size) {
     if (pending_.size() - used_ < size + 1) make_room(size + 1);
     return pending_.data() + used_;

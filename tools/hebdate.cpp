@@ -284,7 +284,8 @@ class session {
     return true;
   }
 
-  // Kept out of format(), which runs for every field.
+  // Kept out of format(), which runs for every field: inlined there, these
+  // messages gave it a large frame, some 45 instructions a field.
   [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
                                                std::int32_t width, std::uint32_t status,
                                                std::int32_t output_length) {

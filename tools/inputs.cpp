@@ -33,7 +33,7 @@ std::size_t whole_prefix(std::string_view text, double& value) {
   const bool negative = begin != end && *begin == '-';
   const char* const digits = begin + (negative ? 1 : 0);
   const char* p = digits;
-  std::uint64_t magnitude = 0;  // wraps for more digits than count, harmlessly
+  std::uint64_t magnitude = 0;  // may wrap past 19 digits, which are refused below
   for (; p != end; ++p) {
     const std::uint64_t digit = static_cast<unsigned char>(*p) - std::uint64_t{'0'};
     if (digit > 9) break;
