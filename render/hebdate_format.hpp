@@ -101,7 +101,6 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
     fill_unshowable(request);
     return status_done;
   }
-  const std::int32_t layout = hebdate_layout_for(width);
   // Converted before the host is asked for the block: the conversion's long
   // chain of dependent steps then runs while the host call does its work.
   hebrew_date date{};
@@ -131,8 +130,8 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
     return status_no_scratch_memory;
   }
   // numeral_scratch is a struct of byte arrays, alignment 1: any block serves.
-  compose_hebdate_field(date, reinterpret_cast<std::uint8_t*>(request.output), width, layout,
-                        *static_cast<numeral_scratch*>(numeral_block));
+  compose_hebdate_field(date, reinterpret_cast<std::uint8_t*>(request.output), width,
+                        hebdate_layout_for(width), *static_cast<numeral_scratch*>(numeral_block));
   host.release_scratch(numeral_block);
   host.release_scratch(date_block);
   return status_done;
