@@ -36,9 +36,11 @@ using namespace qorvelin;
 enum day_set : std::int64_t { whole_range = 0, years_1900_to_2100 = 1 };
 const char* const day_set_names[2] = {"whole range", "1900-2100"};
 
+constexpr std::size_t day_count = 4096;  // a power of two: the next index is a mask, not a division
+
 std::vector<double> shuffled_days(double first, double last) {
   std::vector<double> d;
-  constexpr int count = 4096;
+  constexpr int count = day_count;
   for (int i = 0; i < count; ++i) d.push_back(first + (last - first) * i / (count - 1));
   std::shuffle(d.begin(), d.end(), std::mt19937(20261222));
   return d;
@@ -83,7 +85,7 @@ void run_format(benchmark::State& state, format_routine routine) {
     request.value = &days[i];
     benchmark::DoNotOptimize(routine(&request));
     benchmark::DoNotOptimize(output);
-    i = (i + 1) % days.size();
+    i = (i + 1) & (day_count - 1);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -130,7 +132,7 @@ void icu_hebrew_text(benchmark::State& state) {
     UErrorCode convert_status = U_ZERO_ERROR;
     benchmark::DoNotOptimize(ucnv_fromUChars(converter, output, sizeof output, text.getBuffer(),
                                              text.length(), &convert_status));
-    i = (i + 1) % days.size();
+    i = (i + 1) & (day_count - 1);
   }
   ucnv_close(converter);
   state.SetItemsProcessed(state.iterations());
@@ -148,9 +150,8 @@ void format_arguments(benchmark::internal::Benchmark* b) {
 // the comparison uses each row's best repetition, the one least disturbed.
 void repeated(benchmark::internal::Benchmark* b) {
   b->Repetitions(repetitions)->MinTime(0.05)->DisplayAggregatesOnly(true);
-  b->ComputeStatistics("min", [](const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-  });
+  b->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 BENCHMARK(format_routine_table)->Apply(format_arguments)->Apply(repeated);
 BENCHMARK(protocol_floor)->Apply(format_arguments)->Apply(repeated);
@@ -168,8 +169,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" &&
-          !run.error_occurred) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" && !run.error_occurred) {
         const std::string& args = run.run_name.args;
         ns_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
             run.GetAdjustedRealTime();

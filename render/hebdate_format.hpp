@@ -101,7 +101,10 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
     fill_unshowable(request);
     return status_done;
   }
-  const std::int32_t layout = hebdate_layout_for(width);
+  // Converted before the host is asked for the block: the conversion's long
+  // chain of dependent steps then runs while the host call does its work.
+  hebrew_date date{};
+  hebrew_date_from_day_number(static_cast<std::int32_t>(value) + day_number_of_host_zero, date);
 
   void* const date_block = host.allocate_scratch(date_block_size);
   if (date_block == nullptr) {
@@ -113,8 +116,6 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   // composition reads the same record from the local copy. It is copied
   // field by field: one 8-byte read of the record, just written in narrower
   // pieces, would wait for those stores (about 8 ns a call).
-  hebrew_date date{};
-  hebrew_date_from_day_number(static_cast<std::int32_t>(value) + day_number_of_host_zero, date);
   auto* const block = static_cast<std::uint8_t*>(date_block);
   block[offsetof(hebrew_date, weekday)] = date.weekday;
   block[offsetof(hebrew_date, day)] = date.day;
@@ -129,8 +130,8 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
     return status_no_scratch_memory;
   }
   // numeral_scratch is a struct of byte arrays, alignment 1: any block serves.
-  compose_hebdate_field(date, reinterpret_cast<std::uint8_t*>(request.output), width, layout,
-                        *static_cast<numeral_scratch*>(numeral_block));
+  compose_hebdate_field(date, reinterpret_cast<std::uint8_t*>(request.output), width,
+                        hebdate_layout_for(width), *static_cast<numeral_scratch*>(numeral_block));
   host.release_scratch(numeral_block);
   host.release_scratch(date_block);
   return status_done;

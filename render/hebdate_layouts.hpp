@@ -1,5 +1,5 @@
 #pragma once
-// The three HEBDATE layouts, written straight into their right-justified
+// The three HEBDATE layouts, each piece written once at its right-justified
 // place. The weekday, day and month of a layout are always written whole; the
 // year takes the longest of its forms that fits the room left. For 1 Tishri
 // 5781, a Saturday:
@@ -16,6 +16,8 @@
 //                         by 10, else 3
 //   otherwise             no year
 // A year without numeral (23000 and later) makes every form empty.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "calendar/calendar_types.hpp"
@@ -34,45 +36,59 @@ constexpr packed_text with_separator(packed_text text, std::uint8_t separator) {
   return {text.bytes | packed_byte(separator, text.length), text.length + 1};
 }
 
-// Writes `piece` at output + at, keeping below `end`: one 8-byte store where
-// it fits (its zeros are overwritten by the next piece), otherwise just the
-// bytes that fit. Returns the position after the piece, cut or not.
-constexpr std::int32_t put_piece(std::uint8_t* output, std::int32_t end, std::int32_t at,
-                                 packed_text piece) {
-  const std::int32_t room = end - at;
-  if (room >= 8) {
-    store_packed(output + at, piece.bytes);
-  } else if (room > 0) {
-    store_packed_exact(output + at, piece.bytes, piece.length < room ? piece.length : room);
-  }
+// Each text of a table with its separator, built at compile time so that the
+// format path takes a whole piece with one lookup.
+template <std::size_t count>
+constexpr std::array<packed_text, count> with_separators(
+    const std::array<packed_text, count>& texts, std::uint8_t separator) {
+  std::array<packed_text, count> pieces{};
+  for (std::size_t i = 0; i < count; ++i)
+    pieces[i] = texts[i].length == 0 ? texts[i] : with_separator(texts[i], separator);
+  return pieces;
+}
+inline constexpr auto weekday_pieces = with_separators(weekday_name_texts, blank_byte);
+inline constexpr auto month_name_pieces = with_separators(month_name_texts, blank_byte);
+inline constexpr auto month_numeral_pieces = with_separators(month_numeral_texts, slash_byte);
+inline constexpr auto day_pieces_blank = with_separators(day_numerals, blank_byte);
+inline constexpr auto day_pieces_slash = with_separators(day_numerals, slash_byte);
+
+// Writes `piece` at buffer + at as one 8-byte store (its zeros are
+// overwritten by the next piece) and returns the position after it.
+constexpr std::int32_t append_piece(std::uint8_t* buffer, std::int32_t at, packed_text piece) {
+  store_packed(buffer + at, piece.bytes);
   return at + piece.length;
 }
 
 // The form of `year` (L bytes) that fits `room`, first match wins; empty when
-// none does.
+// none does. Every form is the end of Y, so only its length is chosen, by
+// selects that each later, longer form overrides: the room varies from value
+// to value, and branches on it would mispredict.
 constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std::int32_t room,
                                 bool full_allowed) {
   if (year.length == 0) return {0, 0};
-  if (full_allowed && room >= year.length) return year;
-  if (room >= year.length - 2) return {year.bytes >> 16, year.length - 2};
-  if (room >= tail_length) return {year.bytes >> (8 * (year.length - tail_length)), tail_length};
-  return {0, 0};
+  std::int32_t length = room >= tail_length ? tail_length : 0;
+  length = room >= year.length - 2 ? year.length - 2 : length;
+  if (full_allowed) length = room >= year.length ? year.length : length;
+  const std::uint64_t end = year.bytes >> (8 * (year.length - length) & 63);
+  return {length == 0 ? 0 : end, length};
 }
 }  // namespace detail
 
 namespace detail {
-// compose_hebdate_field for one layout.
+// compose_hebdate_field for one layout. Inlined into the format routine, with
+// the switch over the layouts: the call cost some 35 instructions a value.
 template <std::int32_t layout>
-constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output, std::int32_t width,
-                              numeral_scratch& scratch) {
+[[gnu::always_inline]] constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output,
+                                                     std::int32_t width, numeral_scratch& scratch) {
   constexpr std::uint8_t separator = layout == 0 ? slash_byte : blank_byte;
   const packed_text year = put_year_numeral(date.year, scratch);  // L: 0 or [3, 8]
   const std::int32_t tail_length = date.year % 10 == 0 ? 1 : 3;   // n
-  const packed_text day = with_separator(put_day_numeral(date.day, scratch), separator);
+  put_day_numeral(date.day, scratch);
+  const packed_text day = (layout == 0 ? day_pieces_slash : day_pieces_blank)[date.day];
   packed_text weekday{0, 0};
-  if constexpr (layout == 2) weekday = with_separator(weekday_name_text(date.weekday), blank_byte);
-  const packed_text month = with_separator(
-      layout == 0 ? month_numeral_text(date.month) : month_name_text(date.month), separator);
+  if constexpr (layout == 2) weekday = weekday_pieces[date.weekday - 1u];
+  const packed_text month =
+      (layout == 0 ? month_numeral_pieces : month_name_pieces)[date.month - 1u];
   const std::int32_t day_end = weekday.length + day.length;
   const std::int32_t prefix = day_end + month.length;  // p: [6, 17]
 
@@ -88,14 +104,24 @@ constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output, std
   }
   const std::int32_t lead = width - text;  // [0, width - 1]
 
-  // Blanks over the whole field first: a store count set by the width alone,
-  // where one set by the text's length would be mispredicted.
-  fill_blanks(output, width);
-  std::int32_t at = lead;
-  if constexpr (layout == 2) at = put_piece(output, width, at, weekday);
-  at = put_piece(output, width, at, day);
-  at = put_piece(output, width, at, month);
-  put_piece(output, width, at, year_piece);
+  // The text (at most 25 bytes) lies in the field's last 32 bytes. They are
+  // built in a local copy, blanks first and then each piece with one 8-byte
+  // store, and copied out at once: stores that had to stop at the field's end
+  // would branch on the room left for each piece, and those branches
+  // mispredict. Every count here is set by the width alone.
+  constexpr std::int32_t view_limit = 32;
+  const std::int32_t view = width < view_limit ? width : view_limit;
+  fill_blanks(output, width - view);
+  // A store starts at most at view_limit + 1 (an empty year after a blank
+  // that joined the leading ones) and writes 8 bytes.
+  std::uint8_t view_bytes[view_limit + 16];
+  fill_blanks(view_bytes, view_limit);
+  std::int32_t at = lead - (width - view);
+  if constexpr (layout == 2) at = append_piece(view_bytes, at, weekday);
+  at = append_piece(view_bytes, at, day);
+  at = append_piece(view_bytes, at, month);
+  append_piece(view_bytes, at, year_piece);
+  move_bytes(output + width - view, view_bytes, view);
 }
 }  // namespace detail
 
@@ -110,9 +136,10 @@ constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output, std
 // prefix longer than the field is cut to the first `width` bytes (only layout
 // 0 meets this at the widths the format gives it). A blank separator that
 // ends the text joins the leading blanks, so the text never ends in a blank.
-constexpr void compose_hebdate_field(const hebrew_date& date, std::uint8_t* output,
-                                     std::int32_t width, std::int32_t layout,
-                                     numeral_scratch& scratch) {
+[[gnu::always_inline]] constexpr void compose_hebdate_field(const hebrew_date& date,
+                                                            std::uint8_t* output,
+                                                            std::int32_t width, std::int32_t layout,
+                                                            numeral_scratch& scratch) {
   switch (layout) {
     case 0:
       detail::compose_layout<0>(date, output, width, scratch);

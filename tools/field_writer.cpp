@@ -20,10 +20,7 @@ bool field_writer::open(std::string& error) {
 char* field_writer::room(std::size_t size) {
   // A piece never straddles two chunks, so a chunk always ends between lines
   // or pieces and converts on its own.
-  if (used_ + size > pending_.size()) {
-    flush();
-    if (size > pending_.size()) pending_.resize(size);
-  }
+  if (used_ + size > pending_.size()) make_room(size);
   char* const at = pending_.data() + used_;
   used_ += size;
   return at;
@@ -42,6 +39,16 @@ void field_writer::field(std::string_view bytes) {
     *at++ = hex_digits[byte >> 4];
     *at++ = hex_digits[byte & 0x0F];
   }
+}
+
+void field_writer::make_room(std::size_t size) {
+  flush();
+  if (size > pending_.size()) pending_.resize(size);
+}
+
+void field_writer::spell_hex(std::size_t length) {
+  hex_field_.assign(pending_.data() + used_, length);
+  field(hex_field_);
 }
 
 void field_writer::text(std::string_view ascii) {

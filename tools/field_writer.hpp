@@ -22,6 +22,22 @@ class field_writer {
   bool open(std::string& error);
   // A field as the module wrote it, in the chosen form.
   void field(std::string_view bytes);
+  // A field written in place and its line end: line_room gives room for a
+  // field of up to `size` bytes, line_written(length) takes the first
+  // `length` of them as field() would, and adds "\n". Nothing else may be
+  // written in between. Inline, as they run for every line.
+  char* line_room(std::size_t size) {
+    if (pending_.size() - used_ < size + 1) make_room(size + 1);
+    return pending_.data() + used_;
+  }
+  void line_written(std::size_t length) {
+    if (form_ == output_form::hex) {
+      spell_hex(length);
+    } else {
+      used_ += length;
+    }
+    pending_[used_++] = '\n';
+  }
   // The program's own ASCII text.
   void text(std::string_view ascii);
   // Writes out what is gathered; false once any write has failed.
@@ -32,12 +48,17 @@ class field_writer {
 
  private:
   char* room(std::size_t size);
+  // Flushes to make room for `size` bytes.
+  void make_room(std::size_t size);
+  // The field written in place at the end, in hex.
+  void spell_hex(std::size_t length);
 
   std::FILE* out_;
   output_form form_;
   std::vector<char> pending_;
   std::size_t used_ = 0;
   windows_1255_to_utf8 converter_;
+  std::string hex_field_;  // a field written in place, copied out to be spelt
   bool failed_ = false;
   int error_ = 0;
 };

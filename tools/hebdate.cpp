@@ -119,36 +119,19 @@ class session {
       fail(line, quoted(text) + ": " + problem_);
       return;
     }
-    if (!options_.all_widths) {
-      std::string_view field;
-      if (!format(text, line, value, options_.width, field)) return;
-      if (options_.kind == input_kind::hebrew_dates) write_gregorian(value, " ");
-      out_.field(field);
-      out_.text("\n");
-    } else {
-      if (tables_++ > 0) out_.text("\n");
-      write_table_heading(text, value);
-      for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
-        std::string_view field;
-        if (!format(text, line, value, width, field)) return;
-        char number[8];
-        std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
-        out_.text(number);
-        out_.field(field);
-        out_.text("|\n");
-      }
-    }
-    if (!shown_by_format(value))
-      fail(line, quoted(text) + ": " + range_text + ", so the field is asterisks");
+    run_value(text, line, value);
   }
 
   // Every line of standard input, streamed.
   void run_standard_input() {
     line_reader reader(
         0, [](void* writer) { static_cast<field_writer*>(writer)->flush(); }, &out_);
+    const bool plain_counts = options_.kind == input_kind::day_counts && !options_.all_widths;
     std::string_view line;
     std::uint64_t number = 0;
     while (!out_.failed()) {
+      if (plain_counts) number += run_plain_day_counts(reader, number);
+      if (out_.failed()) break;
       const line_reader::result result = reader.next(line);
       if (result == line_reader::result::end) break;
       ++number;
@@ -199,6 +182,59 @@ class session {
   }
 
  private:
+  // The lines that follow `line` in the reader's buffer while each is a plain
+  // whole day count, the usual input, read in place: no line search, trim or
+  // general parse, and the module writes each field straight into the
+  // output. What run_value does for one width. The number of lines taken.
+  std::uint64_t run_plain_day_counts(line_reader& reader, std::uint64_t line) {
+    const std::string_view buffered = reader.buffered();
+    std::string_view rest = buffered;
+    std::uint64_t taken = 0;
+    double value = 0;
+    while (!out_.failed()) {
+      const std::size_t length = plain_day_count_line(rest, value);
+      if (length == 0) break;
+      const std::string_view text = rest.substr(0, length - 1);
+      rest.remove_prefix(length);
+      ++taken;
+      std::string_view field;
+      if (!format(text, line + taken, value, options_.width, field, out_.line_room(output_.size())))
+        continue;
+      out_.line_written(field.size());
+      if (!shown_by_format(value)) note_asterisks(text, line + taken);
+    }
+    reader.skip(buffered.size() - rest.size());
+    return taken;
+  }
+
+  void note_asterisks(std::string_view text, std::uint64_t line) {
+    fail(line, quoted(text) + ": " + range_text + ", so the field is asterisks");
+  }
+
+  // The field, or the table of fields, of an input read as `value`.
+  void run_value(std::string_view text, std::uint64_t line, double value) {
+    if (!options_.all_widths) {
+      std::string_view field;
+      if (!format(text, line, value, options_.width, field)) return;
+      if (options_.kind == input_kind::hebrew_dates) write_gregorian(value, " ");
+      out_.field(field);
+      out_.text("\n");
+    } else {
+      if (tables_++ > 0) out_.text("\n");
+      write_table_heading(text, value);
+      for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
+        std::string_view field;
+        if (!format(text, line, value, width, field)) return;
+        char number[8];
+        std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
+        out_.text(number);
+        out_.field(field);
+        out_.text("|\n");
+      }
+    }
+    if (!shown_by_format(value)) note_asterisks(text, line);
+  }
+
   // YYYY-MM: the first and last day of a Gregorian month.
   bool gregorian_month_span(std::string_view text, std::int64_t& first, std::int64_t& last) {
     std::int64_t count = 0;
@@ -226,30 +262,40 @@ class session {
     return true;
   }
 
+  // The module's field of `value` at `width`, written at `to` (room for
+  // output_.size() bytes; the session's own buffer by default).
   bool format(std::string_view text, std::uint64_t line, double value, std::int32_t width,
-              std::string_view& field) {
+              std::string_view& field, char* to = nullptr) {
+    if (to == nullptr) to = output_.data();
     format_request request{};
     request.width = width;
     request.decimals = 0;
     request.value = &value;
-    request.output = output_.data();
+    request.output = to;
     request.output_length = -1;
     request.flags = options_.validate ? request_validate : 0;
     const std::uint32_t status = module_.format_value(request);
+    if (status != status_done ||
+        static_cast<std::uint32_t>(request.output_length) > output_.size()) {  // or below 0
+      report_format_failure(text, line, width, status, request.output_length);
+      return false;
+    }
+    field = {to, static_cast<std::size_t>(request.output_length)};
+    return true;
+  }
+
+  // Kept out of format(), which runs for every field: inlined there, these
+  // messages gave it a large frame, some 45 instructions a field.
+  [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
+                                               std::int32_t width, std::uint32_t status,
+                                               std::int32_t output_length) {
     if (status != status_done) {
       fail(line,
            quoted(text) + ": width " + std::to_string(width) + ": " + describe_status(status));
-      return false;
-    }
-    if (request.output_length < 0 ||
-        static_cast<std::size_t>(request.output_length) > output_.size()) {
+    } else {
       fail(line, quoted(text) + ": width " + std::to_string(width) +
-                     ": the module gave an output length of " +
-                     std::to_string(request.output_length));
-      return false;
+                     ": the module gave an output length of " + std::to_string(output_length));
     }
-    field = {output_.data(), static_cast<std::size_t>(request.output_length)};
-    return true;
   }
 
   // "2025-04-13 23844" and `after`, for a Hebrew input.

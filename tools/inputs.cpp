@@ -24,19 +24,24 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The magnitude of 1 to 15 digits after an optional minus sign, or
-// not_whole.
-constexpr std::int64_t not_whole = -1;
-std::int64_t whole_number(std::string_view text) {
-  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-  if (text.size() <= start || text.size() - start > 15) return not_whole;
-  std::int64_t value = 0;
-  for (std::size_t i = start; i < text.size(); ++i) {
-    const auto digit = static_cast<unsigned>(text[i] - '0');
-    if (digit > 9) return not_whole;
-    value = value * 10 + digit;
+// An optional minus sign and 1 to 15 digits at the start of `text`: their
+// length and value ("-0" is -0, as from_chars reads it), or 0 when `text`
+// starts otherwise or with more digits.
+std::size_t whole_prefix(std::string_view text, double& value) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const bool negative = begin != end && *begin == '-';
+  const char* const digits = begin + (negative ? 1 : 0);
+  const char* p = digits;
+  std::uint64_t magnitude = 0;  // may wrap past 19 digits, which are refused below
+  for (; p != end; ++p) {
+    const std::uint64_t digit = static_cast<unsigned char>(*p) - std::uint64_t{'0'};
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
   }
-  return value;
+  if (p == digits || p - digits > 15) return 0;
+  value = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+  return static_cast<std::size_t>(p - begin);
 }
 
 }  // namespace
@@ -131,8 +136,7 @@ bool parse_whole(std::string_view text, number_type& value, std::string& problem
 bool parse_day_count(std::string_view text, double& value, std::string& problem) {
   // Whole numbers, the usual input, the short way; from_chars gives the same
   // double for up to 15 digits.
-  if (const std::int64_t whole = whole_number(text); whole != not_whole) {
-    value = text[0] == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+  if (const std::size_t length = whole_prefix(text, value); length != 0 && length == text.size()) {
     return true;
   }
   // from_chars takes no plus sign; one is allowed before a digit or a name.
@@ -144,6 +148,11 @@ bool parse_day_count(std::string_view text, double& value, std::string& problem)
 
 bool parse_int32(std::string_view text, std::int32_t& value, std::string& problem) {
   return parse_whole(text, value, problem, "not a whole number", "outside 32 bits");
+}
+
+std::size_t plain_day_count_line(std::string_view bytes, double& value) {
+  const std::size_t length = whole_prefix(bytes, value);
+  return length != 0 && length < bytes.size() && bytes[length] == '\n' ? length + 1 : 0;
 }
 
 std::int64_t local_today() {

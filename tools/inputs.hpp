@@ -28,6 +28,12 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
 // A decimal or exponent number, "nan" or "inf" in any case, signed or not.
 bool parse_day_count(std::string_view text, double& value, std::string& problem);
 
+// The common line of standard input in day-count mode, read in place: an
+// optional minus sign, 1 to 15 digits and a line feed at the start of
+// `bytes`. Its length with the line feed and the value parse_day_count gives
+// for the digits; 0 for any other line, which takes the general way.
+std::size_t plain_day_count_line(std::string_view bytes, double& value);
+
 // A whole number that fits 32 bits, for option values.
 bool parse_int32(std::string_view text, std::int32_t& value, std::string& problem);
 

@@ -19,6 +19,11 @@ class line_reader {
   // it). A line longer than the buffer is skipped whole and reported as
   // too_long.
   result next(std::string_view& line);
+  // The bytes read ahead and not yet returned, from the start of a line; a
+  // caller may take whole lines from them itself and pass over them with
+  // skip(). No read happens here.
+  std::string_view buffered() const { return {buffer_.data() + begin_, end_ - begin_}; }
+  void skip(std::size_t count) { begin_ += count; }
   // True when reading stopped on an error rather than at the end; error()
   // is then its errno.
   bool failed() const { return error_ != 0; }

@@ -257,9 +257,10 @@ TEST(HebdateLayouts, FurtherCases) {
         << "year " << c.date.year << " width " << c.width;
 }
 
-// Every layout at every width 1..30 writes the whole field and nothing past
+// Every layout at every width 1..40 writes the whole field and nothing past
 // it, whatever the date (the longest and shortest pieces, years without
-// numeral, the longest year numeral).
+// numeral, the longest year numeral). Widths past 32 take leading blanks
+// before the last 32 bytes, where the text is composed.
 TEST(HebdateLayouts, WritesExactlyTheField) {
   const hebrew_date dates[] = {
       tishri_1_5781,    {3, 15, 13, 5999}, {1, 16, 14, 22999}, {6, 1, 11, 6000},
@@ -267,7 +268,7 @@ TEST(HebdateLayouts, WritesExactlyTheField) {
   };
   for (const hebrew_date& date : dates)
     for (int layout = 0; layout <= 2; ++layout)
-      for (int width = 1; width <= 30; ++width) {
+      for (int width = 1; width <= 40; ++width) {
         SCOPED_TRACE("year " + std::to_string(date.year) + " layout " + std::to_string(layout) +
                      " width " + std::to_string(width));
         justified(date, width, layout);

@@ -3,6 +3,7 @@
 // what the user typed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -337,6 +338,48 @@ TEST(gregorian_input, century_rules_and_forms) {
     }
   }
   EXPECT_EQ(iso_date_of_host_day(-2088937), "-3760-09-07");  // 1 Tishri of year 1
+}
+
+// A line read in place must give what the general parser gives for it, and
+// take no line the general parser would read otherwise (after trimming, with
+// its carriage return, or as no number).
+TEST(day_count_input, plain_lines_read_in_place_as_parse_day_count_reads_them) {
+  struct line_case {
+    std::string_view bytes;
+    std::size_t length;  // 0: left to the general parser
+  };
+  const line_case cases[] = {
+      {"22177\n", 6},
+      {"-138061\nnext", 8},
+      {"-0\n", 3},
+      {"0022177\n", 8},
+      {"999999999999999\n", 16},
+      {"-999999999999999\n", 17},
+      {"1000000000000000\n", 0},  // 16 digits: more than a double holds exactly
+      {"00000000000000000\n", 0},
+      {"18446744073709551617\n", 0},  // would wrap 64 bits
+      {"+22177\n", 0},
+      {" 22177\n", 0},
+      {"22177 \n", 0},
+      {"22177\r\n", 0},
+      {"22177", 0},  // no line end yet
+      {"\n", 0},
+      {"-\n", 0},
+      {"--5\n", 0},
+      {"22177.5\n", 0},
+      {"1e3\n", 0},
+      {"12x\n", 0},
+  };
+  for (const line_case& c : cases) {
+    double value = 1234;
+    EXPECT_EQ(plain_day_count_line(c.bytes, value), c.length) << quoted(c.bytes);
+    if (c.length == 0) continue;
+    double general = 0;
+    std::string problem;
+    ASSERT_TRUE(parse_day_count(c.bytes.substr(0, c.length - 1), general, problem));
+    EXPECT_EQ(value, general) << quoted(c.bytes);
+    EXPECT_EQ(std::signbit(value), std::signbit(general)) << quoted(c.bytes);
+  }
 }
 
 TEST(quoting, escapes_what_cannot_be_shown) {

@@ -288,6 +288,26 @@ def check_stdin_stream(r, _):
               b" so the field is asterisks\n"))
 
 
+# Day counts of every kind a line may hold: the plain ones are read in place,
+# the others by the general parser.
+DAY_COUNT_LINES = [b"22177", b"-0", b"0022177", b"+22177", b" 22177", b"22177\t", b"-138061",
+                   b"-138062", b"6589335", b"6589336", b"999999999999999", b"1000000000000000",
+                   b"-1000000000000000", b"22177.5", b"1e3", b"12x", b"", b"-", b"nan", b"22177"]
+
+
+def check_stdin_plain_counts(r, _):
+    # With CR LF every line takes the general way; with LF alone the plain ones
+    # do not, and nothing may differ. The same inputs as arguments give the
+    # same fields.
+    lf = r.run(["--days", "--hex", "-"], stdin=b"\n".join(DAY_COUNT_LINES) + b"\n")
+    r.expect("plain day counts, LF as CR LF", lf,
+             r.run(["--days", "--hex", "-"], stdin=b"\r\n".join(DAY_COUNT_LINES) + b"\r\n"))
+    arguments = [line.decode().strip() for line in DAY_COUNT_LINES if line not in (b"", b"-")]
+    rc, out, _err = r.run(["--days", "--hex", "--"] + arguments)
+    r.expect("plain day counts, lines as arguments", (lf[0], lf[1], lf[2].count(b"\n")),
+             (rc, out, 9))
+
+
 def check_usage_errors(r, _):
     # The usage errors alone: under Wine, where getopt_long is mingw-w64's.
     check_error_cases(r, [case for case in ERROR_CASES if case[3] == 2])
@@ -378,6 +398,7 @@ CHECKS = {
     "all_widths_utf8": check_all_widths_utf8,
     "stdin_bad_line": check_stdin_bad_line,
     "stdin_stream": check_stdin_stream,
+    "stdin_plain_counts": check_stdin_plain_counts,
     "errors": check_errors,
     "info": check_info,
 }
