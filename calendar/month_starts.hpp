@@ -75,8 +75,8 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
 }
 
 // Indexed by 3 * leap + kind, each table padded to 64 bytes so that it is
-// found by a shift (1 ns a date faster than the multiplication by 48 when each
-// conversion waits for the one before): 384 bytes.
+// found by a shift (0.3-1.4 ns a date faster than the multiplication by 48 when
+// each conversion waits for the one before): 384 bytes.
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),
     make_month_starts(true, 0),  make_month_starts(true, 1),  make_month_starts(true, 2),
