@@ -25,6 +25,7 @@
 // not depend on how the module reaches its host.
 #include <bit>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -116,6 +117,7 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   // composition reads the same record from the local copy. It is copied
   // field by field: one 8-byte read of the record, just written in narrower
   // pieces, would wait for those stores (about 8 ns a call).
+  static_assert(offsetof(hebrew_date, year) == offsetof(hebrew_date, month) + 2);
   auto* const block = static_cast<std::uint8_t*>(date_block);
   block[offsetof(hebrew_date, weekday)] = date.weekday;
   block[offsetof(hebrew_date, day)] = date.day;
