@@ -19,6 +19,7 @@
 // calendar/year_shape.hpp derives the kinds of year the conversions use.
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/variant.hpp"
@@ -192,6 +193,29 @@ constexpr std::int32_t pick_at_or_after(std::int32_t value, std::int32_t thresho
                                         std::int32_t if_at_or_after, std::int32_t if_before) {
   const std::int32_t mask = (threshold - 1 - value) >> 31;  // -1 or 0
   return if_before ^ ((if_at_or_after ^ if_before) & mask);
+}
+
+// `if_at_or_after` when `value` is at or after `threshold`, else
+// `if_before`, by a compare and a conditional move. Where the select is the
+// last step before a table read, as the kind of year is, the mask form's four
+// steps and a read indexed by the test's result lie on the conversion's
+// longest chain, and gcc 12 makes the plain select a branch, which
+// mispredicts (calendar_bench: 0.5-0.9 ns a date less than the indexed read
+// when each waits for the one before).
+//   plain: value >= threshold ? if_at_or_after : if_before
+constexpr std::uint32_t select_at_or_after(std::int32_t value, std::int32_t threshold,
+                                           std::uint32_t if_at_or_after, std::uint32_t if_before) {
+#if defined(__x86_64__)
+  if (std::is_constant_evaluated()) return value >= threshold ? if_at_or_after : if_before;
+  std::uint32_t result = if_before;
+  asm("cmpl %[threshold], %[value]\n\tcmovgel %[after], %[result]"
+      : [result] "+r"(result)
+      : [value] "r"(value), [threshold] "rm"(threshold), [after] "rm"(if_at_or_after)
+      : "cc");
+  return result;
+#else
+  return value >= threshold ? if_at_or_after : if_before;
+#endif
 }
 
 // Days from the Sunday of the late molad's week to 1 Tishri: 1, 2, 4 or 6.

@@ -133,17 +133,18 @@ inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_kind_table
 // each leap pattern with at most one of the pattern's points, so that one
 // lookup and one test give the kind of year instead of six tests and a
 // second lookup. Each slice holds its point's fraction (or one never reached)
-// and the first day and month table of the kind before the point and from
-// it. 512 bytes.
+// and the kind before the point and from it, each its month table's index
+// times 64 plus the days from the week's Sunday to its 1 Tishri (1..6), so
+// that one select gives both. 512 bytes.
 inline constexpr std::int32_t week_slices = 16;
 inline constexpr std::int32_t week_slice_shift = 64 - 4;  // of the scaled molad
 inline constexpr std::int64_t week_slice_width = std::int64_t{1} << (31 - 4);  // of the fraction
 struct week_slice {
-  std::int32_t from;                   // week fraction of the slice's point, or never_reached
-  std::array<std::uint8_t, 2> offset;  // days from the week's Sunday to 1 Tishri: before, from
-  std::array<std::uint8_t, 2> shape;   // index of its month_start_tables entry: before, from
+  std::int32_t from;                  // week fraction of the slice's point, or never_reached
+  std::array<std::uint16_t, 2> kind;  // 64 * month_start_tables index + offset: before, from
 };
 inline constexpr std::int32_t never_reached = 0x7fffffff;
+inline constexpr std::uint32_t kind_table_step = 64;  // above every offset
 using week_slice_table = std::array<std::array<week_slice, week_slices>, leap_patterns>;
 constexpr week_slice_table make_week_slices() {
   week_slice_table table{};
@@ -154,13 +155,14 @@ constexpr week_slice_table make_week_slices() {
       const std::int64_t end = static_cast<std::int64_t>(slice + 1) * week_slice_width;
       week_slice& at = table[pattern][slice];
       at.from = never_reached;
-      at.offset = {kinds.offset[kind], kinds.offset[kind]};
-      at.shape = {kinds.shape[kind], kinds.shape[kind]};
+      const auto packed = [&] {
+        return static_cast<std::uint16_t>(kind_table_step * kinds.shape[kind] + kinds.offset[kind]);
+      };
+      at.kind = {packed(), packed()};
       if (kind < 6 && week_fraction_of_place(kinds.from[kind]) < end) {
         at.from = week_fraction_of_place(kinds.from[kind]);
         ++kind;
-        at.offset[1] = kinds.offset[kind];
-        at.shape[1] = kinds.shape[kind];
+        at.kind[1] = packed();
         if (kind < 6 && week_fraction_of_place(kinds.from[kind]) < end) return week_slice_table{};
       }
     }
@@ -180,8 +182,11 @@ struct year_kind {
 constexpr year_kind kind_of_year(std::uint64_t scaled, std::size_t pattern /* [0, 3] */) {
   const week_slice& slice =
       week_slice_table_of_patterns[pattern][static_cast<std::size_t>(scaled >> week_slice_shift)];
-  const auto passed = static_cast<std::size_t>(at_or_after(week_fraction(scaled), slice.from));
-  return year_kind{slice.offset[passed], &month_start_tables[slice.shape[passed]]};
+  //   plain: slice.kind[week_fraction(scaled) >= slice.from]
+  const std::uint32_t kind =
+      select_at_or_after(week_fraction(scaled), slice.from, slice.kind[1], slice.kind[0]);
+  return year_kind{static_cast<std::int32_t>(kind % kind_table_step),
+                   &month_start_tables[kind / kind_table_step]};
 }
 
 // The leap pattern of the year by the top five bits of its phase fraction

@@ -48,6 +48,12 @@ constexpr std::array<packed_text, count> with_separators(
 }
 inline constexpr auto weekday_pieces = with_separators(weekday_name_texts, blank_byte);
 inline constexpr auto month_name_pieces = with_separators(month_name_texts, blank_byte);
+constexpr bool month_pieces_below_8_bytes() {
+  for (const packed_text& piece : month_name_pieces)
+    if (piece.length > 7) return false;
+  return true;
+}
+static_assert(month_pieces_below_8_bytes());  // compose_layout shifts by their length
 inline constexpr auto month_numeral_pieces = with_separators(month_numeral_texts, slash_byte);
 inline constexpr auto day_pieces_blank = with_separators(day_numerals, blank_byte);
 inline constexpr auto day_pieces_slash = with_separators(day_numerals, slash_byte);
@@ -104,14 +110,36 @@ template <std::int32_t layout>
   }
   const std::int32_t lead = width - text;  // [0, width - 1]
 
-  // The text (at most 25 bytes) lies in the field's last 32 bytes. They are
-  // built in a local copy, blanks first and then each piece with one 8-byte
-  // store, and copied out at once: stores that had to stop at the field's end
-  // would branch on the room left for each piece, and those branches
-  // mispredict. Every count here is set by the width alone.
+  // Most fields of layouts 1 and 2 end in a month piece and a year that
+  // together fill at least 8 bytes. Then every piece is written straight into
+  // the field with one 8-byte store that ends inside it, and the field's last
+  // 8 bytes, the month's end and the year, with one store ending at its end.
+  if constexpr (layout != 0) {
+    if (prefix <= width && year_piece.length != 0 && month.length + year_piece.length >= 8)
+        [[likely]] {
+      fill_blanks(output, width);
+      std::int32_t at = lead;
+      if constexpr (layout == 2) at = append_piece(output, at, weekday);
+      at = append_piece(output, at, day);
+      store_packed(output + at, month.bytes);
+      // The last 8 bytes: the month piece's last 8 - year length bytes, then
+      // the year (month pieces are at most 7 bytes, so the shift is below 64).
+      const std::int32_t from_month = 8 - year_piece.length;  // [0, 7]
+      store_packed(output + width - 8, month.bytes >> (8 * (month.length - from_month)) |
+                                           year_piece.bytes << (8 * from_month));
+      return;
+    }
+  }
+
+  // Otherwise the text (at most 25 bytes) lies in the field's last 32 bytes.
+  // They are built in a local copy, blanks first and then each piece with one
+  // 8-byte store, and copied out at once: stores that had to stop at the
+  // field's end would branch on the room left for each piece, and those
+  // branches mispredict. Every count here is set by the width alone.
   constexpr std::int32_t view_limit = 32;
   const std::int32_t view = width < view_limit ? width : view_limit;
-  fill_blanks(output, width - view);
+  if (width > view_limit) [[unlikely]]
+    fill_blanks(output, width - view_limit);
   // A store starts at most at view_limit + 1 (an empty year after a blank
   // that joined the leading ones) and writes 8 bytes.
   std::uint8_t view_bytes[view_limit + 16];
