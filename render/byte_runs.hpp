@@ -56,9 +56,12 @@ constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
   return to > from && to - from < static_cast<std::uintptr_t>(count);
 }
 
-// Moves `count` bytes, at most short_run (nothing for 0 or less); overlap allowed.
-constexpr void move_short(std::uint8_t* destination, const std::uint8_t* source,
-                          std::int32_t count) {
+// Moves `count` bytes, at most short_run (nothing for 0 or less); overlap
+// allowed. Always inlined: where the count is known to lie in one range, only
+// that range's moves remain, and an out-of-line call cost the narrow layout
+// some 10 instructions a field.
+[[gnu::always_inline]] constexpr void move_short(std::uint8_t* destination,
+                                                 const std::uint8_t* source, std::int32_t count) {
   if (std::is_constant_evaluated()) {
     std::uint8_t copy[short_run] = {};
     for (std::int32_t i = 0; i < count; ++i) copy[i] = source[i];

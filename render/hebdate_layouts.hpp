@@ -149,7 +149,7 @@ template <std::int32_t layout>
   at = append_piece(view_bytes, at, day);
   at = append_piece(view_bytes, at, month);
   append_piece(view_bytes, at, year_piece);
-  move_bytes(output + width - view, view_bytes, view);
+  move_short(output + width - view, view_bytes, view);  // view <= short_run
 }
 }  // namespace detail
 
