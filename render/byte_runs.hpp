@@ -5,7 +5,11 @@
 // may overlap (a move of up to 8 bytes through a packed word). Every chunk is
 // loaded before any is stored, which makes these correct moves for
 // overlapping ranges too. Longer runs (fields wider than 32) use plain loops;
-// under constant evaluation everything is a loop.
+// under constant evaluation everything is a loop. The short forms are always
+// inlined: the format routine grew past the size at which gcc still inlines
+// them, and each out-of-line call, with the spills around it, cost 10 to 17
+// instructions a field; inlined, only the moves for the counts a layout can
+// have remain.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -24,8 +28,8 @@ inline constexpr std::uint8_t blank_chunk[16] = {0x20, 0x20, 0x20, 0x20, 0x20, 0
 
 // count in [size, 2 * size].
 template <std::int32_t size>
-inline void move_two_chunks(std::uint8_t* destination, const std::uint8_t* source,
-                            std::int32_t count) {
+[[gnu::always_inline]] inline void move_two_chunks(std::uint8_t* destination,
+                                                   const std::uint8_t* source, std::int32_t count) {
   std::uint8_t head[size];
   std::uint8_t tail[size];
   std::memcpy(head, source, size);
@@ -36,7 +40,7 @@ inline void move_two_chunks(std::uint8_t* destination, const std::uint8_t* sourc
 
 // count in [size, 2 * size].
 template <std::int32_t size>
-inline void blank_two_chunks(std::uint8_t* destination, std::int32_t count) {
+[[gnu::always_inline]] inline void blank_two_chunks(std::uint8_t* destination, std::int32_t count) {
   std::memcpy(destination, blank_chunk, size);
   std::memcpy(destination + count - size, blank_chunk, size);
 }
@@ -56,10 +60,7 @@ constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
   return to > from && to - from < static_cast<std::uintptr_t>(count);
 }
 
-// Moves `count` bytes, at most short_run (nothing for 0 or less); overlap
-// allowed. Always inlined: where the count is known to lie in one range, only
-// that range's moves remain, and an out-of-line call cost the narrow layout
-// some 10 instructions a field.
+// Moves `count` bytes, at most short_run (nothing for 0 or less); overlap allowed.
 [[gnu::always_inline]] constexpr void move_short(std::uint8_t* destination,
                                                  const std::uint8_t* source, std::int32_t count) {
   if (std::is_constant_evaluated()) {
@@ -92,7 +93,7 @@ constexpr void move_bytes(std::uint8_t* destination, const std::uint8_t* source,
 }
 
 // Writes `count` blanks (nothing for a count of 0 or less).
-constexpr void fill_blanks(std::uint8_t* destination, std::int32_t count) {
+[[gnu::always_inline]] constexpr void fill_blanks(std::uint8_t* destination, std::int32_t count) {
   if (!std::is_constant_evaluated() && count <= short_run) {
     if (count >= 16) {
       blank_two_chunks<16>(destination, count);

@@ -115,8 +115,8 @@ template <std::int32_t layout>
   // the field with one 8-byte store that ends inside it, and the field's last
   // 8 bytes, the month's end and the year, with one store ending at its end.
   if constexpr (layout != 0) {
-    if (prefix <= width && year_piece.length != 0 && month.length + year_piece.length >= 8)
-        [[likely]] {
+    if (width <= short_run && prefix <= width && year_piece.length != 0 &&
+        month.length + year_piece.length >= 8) [[likely]] {
       fill_blanks(output, width);
       std::int32_t at = lead;
       if constexpr (layout == 2) at = append_piece(output, at, weekday);
