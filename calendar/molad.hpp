@@ -200,7 +200,7 @@ constexpr std::int32_t pick_at_or_after(std::int32_t value, std::int32_t thresho
 // last step before a table read, as the kind of year is, the mask form's four
 // steps and a read indexed by the test's result lie on the conversion's
 // longest chain, and gcc 12 makes the plain select a branch, which
-// mispredicts (calendar_bench: 0.5-0.9 ns a date less than the indexed read
+// mispredicts (calendar_bench: 0.3-0.9 ns a date less than the indexed read
 // when each waits for the one before).
 //   plain: value >= threshold ? if_at_or_after : if_before
 constexpr std::uint32_t select_at_or_after(std::int32_t value, std::int32_t threshold,
