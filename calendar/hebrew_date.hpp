@@ -102,7 +102,7 @@ constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
   out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
   //   plain: out.month = earlier ? months.code[guess] : months.code[guess + 1]
   out.month = static_cast<std::uint8_t>(
-      pick_at_or_after(day_in_year, start, months.code[guess + 1], months.code[guess]));
+      select_at_or_after(day_in_year, start, months.code[guess + 1], months.code[guess]));
 }
 
 }  // namespace detail

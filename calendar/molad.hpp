@@ -185,23 +185,13 @@ constexpr std::int32_t at_or_after(std::int32_t late, std::int32_t threshold) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(threshold - 1 - late) >> 31);
 }
 
-// `if_at_or_after` when `value` is at or after `threshold`, else `if_before`,
-// both in [0, 2^31), by a mask from the sign of threshold - 1 - value: gcc 12
-// makes some `value >= threshold ? a : b` a branch, which mispredicts where
-// the select goes either way about as often.
-constexpr std::int32_t pick_at_or_after(std::int32_t value, std::int32_t threshold,
-                                        std::int32_t if_at_or_after, std::int32_t if_before) {
-  const std::int32_t mask = (threshold - 1 - value) >> 31;  // -1 or 0
-  return if_before ^ ((if_at_or_after ^ if_before) & mask);
-}
-
 // `if_at_or_after` when `value` is at or after `threshold`, else
-// `if_before`, by a compare and a conditional move. Where the select is the
-// last step before a table read, as the kind of year is, the mask form's four
-// steps and a read indexed by the test's result lie on the conversion's
-// longest chain, and gcc 12 makes the plain select a branch, which
-// mispredicts (calendar_bench: 0.3-0.9 ns a date less than the indexed read
-// when each waits for the one before).
+// `if_before`, by a compare and a conditional move. The conversion's selects
+// (the kind of year, the month) lie on its longest chain and go either way
+// about as often; gcc 12 makes the plain select a branch, which mispredicts,
+// and a mask or a read indexed by the test's result takes three to five steps
+// more (calendar_bench: 0.3-0.9 ns a date less than the indexed read when
+// each waits for the one before).
 //   plain: value >= threshold ? if_at_or_after : if_before
 constexpr std::uint32_t select_at_or_after(std::int32_t value, std::int32_t threshold,
                                            std::uint32_t if_at_or_after, std::uint32_t if_before) {
