@@ -190,8 +190,9 @@ constexpr std::int32_t at_or_after(std::int32_t late, std::int32_t threshold) {
 // (the kind of year, the month) lie on its longest chain and go either way
 // about as often; gcc 12 makes the plain select a branch, which mispredicts,
 // and a mask or a read indexed by the test's result takes three to five steps
-// more (calendar_bench: 0.3-0.9 ns a date less than the indexed read when
-// each waits for the one before).
+// more (calendar_bench: for the kind, 0.3-0.9 ns a date less than the indexed
+// read when each waits for the one before; for the month, 0.7-1.6 ns less
+// than the mask in independent calls).
 //   plain: value >= threshold ? if_at_or_after : if_before
 constexpr std::uint32_t select_at_or_after(std::int32_t value, std::int32_t threshold,
                                            std::uint32_t if_at_or_after, std::uint32_t if_before) {
