@@ -1,5 +1,5 @@
 #pragma once
-// The three HEBDATE layouts, each piece written once at its right-justified
+// The three HEBDATE layouts, each piece written at its right-justified
 // place. The weekday, day and month of a layout are always written whole; the
 // year takes the longest of its forms that fits the room left. For 1 Tishri
 // 5781, a Saturday:
@@ -110,6 +110,13 @@ template <std::int32_t layout>
   }
   const std::int32_t lead = width - text;  // [0, width - 1]
 
+  // The pieces before the year from buffer + at on; the position after them.
+  const auto put_prefix = [&](std::uint8_t* buffer, std::int32_t at) {
+    if constexpr (layout == 2) at = append_piece(buffer, at, weekday);
+    at = append_piece(buffer, at, day);
+    return append_piece(buffer, at, month);
+  };
+
   // Most fields of layouts 1 and 2 end in a month piece and a year that
   // together fill at least 8 bytes. Then every piece is written straight into
   // the field with one 8-byte store that ends inside it, and the field's last
@@ -118,10 +125,7 @@ template <std::int32_t layout>
     if (width <= short_run && prefix <= width && year_piece.length != 0 &&
         month.length + year_piece.length >= 8) [[likely]] {
       fill_blanks(output, width);
-      std::int32_t at = lead;
-      if constexpr (layout == 2) at = append_piece(output, at, weekday);
-      at = append_piece(output, at, day);
-      store_packed(output + at, month.bytes);
+      put_prefix(output, lead);
       // The last 8 bytes: the month piece's last 8 - year length bytes, then
       // the year (month pieces are at most 7 bytes, so the shift is below 64).
       const std::int32_t from_month = 8 - year_piece.length;  // [0, 7]
@@ -144,11 +148,7 @@ template <std::int32_t layout>
   // that joined the leading ones) and writes 8 bytes.
   std::uint8_t view_bytes[view_limit + 16];
   fill_blanks(view_bytes, view_limit);
-  std::int32_t at = lead - (width - view);
-  if constexpr (layout == 2) at = append_piece(view_bytes, at, weekday);
-  at = append_piece(view_bytes, at, day);
-  at = append_piece(view_bytes, at, month);
-  append_piece(view_bytes, at, year_piece);
+  append_piece(view_bytes, put_prefix(view_bytes, lead - (width - view)), year_piece);
   move_short(output + width - view, view_bytes, view);  // view <= short_run
 }
 }  // namespace detail
