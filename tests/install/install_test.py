@@ -15,6 +15,9 @@ import sys
 import tempfile
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from program_run import run_program  # noqa: E402
+
 # 2020-09-19 (1 Tishri 5781) and 2024-03-26 (16 Adar II 5784) at width 24, in
 # the module's Windows-1255 bytes.
 F_2020_09_19 = "20 20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0"
@@ -62,8 +65,10 @@ class Checker:
         return done.returncode, done.stdout, done.stderr.replace(b"\r\n", b"\n")
 
     def hebdate(self, program, arguments, cwd=None):
-        emulator = [self.args.emulator] if program.endswith(".exe") else []
-        return self.run(emulator + [program] + arguments, cwd=cwd)
+        emulated = program.endswith(".exe")
+        command = ([self.args.emulator] if emulated else []) + [program] + arguments
+        done = run_program(command, emulated, cwd=cwd, timeout=300)
+        return done.returncode, done.stdout, done.stderr.replace(b"\r\n", b"\n")
 
     def expect_module_found(self, what, program, module_path, cwd=None):
         """The program writes the right bytes and --info names `module_path`."""

@@ -13,6 +13,9 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from program_run import run_program  # noqa: E402
+
 
 def read_fields(name):
     """The fields of a data file of tests/data, by width from 1."""
@@ -169,10 +172,11 @@ HEBREW_CASES = [
 class Runner:
     def __init__(self, program, emulator):
         self.prefix = ([emulator] if emulator else []) + [program]
+        self.emulated = bool(emulator)
         self.failures = 0
 
     def run(self, args, stdin=None):
-        done = subprocess.run(self.prefix + args, input=stdin, capture_output=True, timeout=120)
+        done = run_program(self.prefix + args, self.emulated, input=stdin, timeout=120)
         # Messages are text: on Windows their lines end in CR LF.
         return done.returncode, done.stdout, done.stderr.replace(b"\r\n", b"\n")
 
