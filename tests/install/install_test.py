@@ -56,8 +56,8 @@ class Checker:
         os.makedirs(path, exist_ok=True)
         return path
 
-    def run(self, command, cwd=None, env=None, check=False):
-        done = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=300)
+    def run(self, command, cwd=None, env=None, check=False, emulated=False):
+        done = run_program(command, emulated, cwd=cwd, env=env, timeout=300)
         if check and done.returncode != 0:
             raise RuntimeError(f"{command} exited {done.returncode}:\n"
                                f"{done.stdout.decode(errors='replace')}"
@@ -67,8 +67,7 @@ class Checker:
     def hebdate(self, program, arguments, cwd=None):
         emulated = program.endswith(".exe")
         command = ([self.args.emulator] if emulated else []) + [program] + arguments
-        done = run_program(command, emulated, cwd=cwd, timeout=300)
-        return done.returncode, done.stdout, done.stderr.replace(b"\r\n", b"\n")
+        return self.run(command, cwd=cwd, emulated=emulated)
 
     def expect_module_found(self, what, program, module_path, cwd=None):
         """The program writes the right bytes and --info names `module_path`."""
