@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/text_constants.hpp"
+
 namespace qorvelin::tools {
 
 namespace {
 constexpr std::size_t chunk_size = 64 * 1024;
-constexpr char hex_digits[] = "0123456789ABCDEF";
 }  // namespace
 
 field_writer::field_writer(std::FILE* out, output_form form)

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "tools/format_range.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
+#include "tools/text_constants.hpp"
 
 namespace qorvelin::tools {
 
@@ -18,10 +20,6 @@ namespace chrono = std::chrono;
 constexpr std::size_t cell_width = 8;
 constexpr std::size_t grid_width = 7 * cell_width;
 constexpr std::size_t numeral_width = 3;  // the longest day numeral, ט"ו
-
-constexpr const char* gregorian_months[12] = {"January",   "February", "March",    "April",
-                                              "May",       "June",     "July",     "August",
-                                              "September", "October",  "November", "December"};
 
 // Words of a width-24 field: weekday, day numeral, month name, and the year
 // unless the field has no room or no text for it.
@@ -63,7 +61,7 @@ void trim_right(std::string& line) {
 
 std::string gregorian_heading(chrono::year_month_day from, chrono::year_month_day to) {
   const auto name = [](chrono::year_month_day d) {
-    return std::string(gregorian_months[static_cast<unsigned>(d.month()) - 1]);
+    return std::string(gregorian_month_names[static_cast<unsigned>(d.month()) - 1]);
   };
   const auto year = [](chrono::year_month_day d) {
     return std::to_string(static_cast<int>(d.year()));
@@ -73,7 +71,49 @@ std::string gregorian_heading(chrono::year_month_day from, chrono::year_month_da
   return name(from) + " " + year(from) + " - " + name(to) + " " + year(to);
 }
 
+// YYYY-MM: the first and last day of a Gregorian month.
+bool gregorian_month_span(std::string_view text, std::int64_t& first, std::int64_t& last,
+                          std::string& problem) {
+  std::int64_t count = 0;
+  const std::string day_one = std::string(text) + "-01";
+  if (!parse_gregorian_date(day_one, count, problem)) {
+    if (!problem.starts_with("no month")) problem = "not a month of the form YYYY-MM";
+    return false;
+  }
+  const chrono::year_month_day date(host_epoch + chrono::days(count));
+  first = count;
+  last = count + static_cast<unsigned>((date.year() / date.month() / chrono::last).day()) - 1;
+  return true;
+}
+
+// YEAR-MM with a month code, or a month and year in words: its days.
+bool hebrew_month_span(std::string_view text, std::int32_t millennium, std::int64_t& first,
+                       std::int64_t& last, std::string& problem) {
+  hebrew_date_text date;
+  if (!parse_hebrew_month(text, millennium, date, problem)) return false;
+  date.day = 1;
+  day_number number = 0;
+  if (!resolve_hebrew_date(date, number, problem)) return false;
+  first = std::int64_t{number} - day_number_of_host_zero;
+  last = first + hebrew_month_length(date.year, date.month) - 1;
+  return true;
+}
+
 }  // namespace
+
+bool month_view_of(std::string_view text, bool hebrew_month, std::int32_t millennium,
+                   const field_function& field_of, std::string& grid, std::string& problem) {
+  std::int64_t first = 0, last = 0;
+  const bool found = hebrew_month ? hebrew_month_span(text, millennium, first, last, problem)
+                                  : gregorian_month_span(text, first, last, problem);
+  if (!found) return false;
+  if (!hebdate_value_accepted(static_cast<double>(first)) ||
+      !hebdate_value_accepted(static_cast<double>(last))) {
+    problem = outside_range_text();
+    return false;
+  }
+  return month_view_text(first, last, hebrew_month, field_of, grid, problem);
+}
 
 bool month_view_text(std::int64_t first, std::int64_t last, bool hebrew_month,
                      const field_function& field_of, std::string& text, std::string& problem) {
@@ -90,8 +130,7 @@ bool month_view_text(std::int64_t first, std::int64_t last, bool hebrew_month,
       return false;
     }
     day d{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_day_zero),
-                                d.date);
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), d.date);
     d.words = words_of(field);
     d.gregorian_day =
         static_cast<unsigned>(chrono::year_month_day(host_epoch + chrono::days(count)).day());

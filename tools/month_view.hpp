@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qorvelin::tools {
 
@@ -29,5 +30,11 @@ using field_function = std::function<bool(std::int64_t count, std::string& field
 // headed by its name and year and the Hebrew months it spans.
 bool month_view_text(std::int64_t first, std::int64_t last, bool hebrew_month,
                      const field_function& field_of, std::string& text, std::string& problem);
+
+// The grid of the month `text` names: YYYY-MM, or with `hebrew_month` a
+// Hebrew month as parse_hebrew_month reads it, in `millennium`. False with
+// the reason in `problem`, which includes a month outside the format's dates.
+bool month_view_of(std::string_view text, bool hebrew_month, std::int32_t millennium,
+                   const field_function& field_of, std::string& grid, std::string& problem);
 
 }  // namespace qorvelin::tools

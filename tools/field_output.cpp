@@ -1,0 +1,120 @@
+#include "tools/field_output.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+#include "tools/format_range.hpp"
+#include "tools/hebrew_input.hpp"
+#include "tools/input_reading.hpp"
+#include "tools/inputs.hpp"
+#include "tools/module_report.hpp"
+#include "tools/quoting.hpp"
+
+namespace qorvelin::tools {
+
+void report(const std::string& message) {
+  std::fprintf(stderr, "hebdate: %s\n", message.c_str());
+}
+
+field_output::field_output(const options& o, const host::loaded_module& module, field_writer& out)
+    : options_(o), module_(module), out_(out) {
+  const std::int32_t widest = o.width > hebdate_max_width ? o.width : hebdate_max_width;
+  buffer_.resize(static_cast<std::size_t>(
+      widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
+}
+
+void field_output::write_input(std::string_view text, std::uint64_t line) {
+  double value = 0;
+  if (!parse_input(text, options_, value, problem_)) {
+    fail(line, quoted(text) + ": " + problem_);
+    return;
+  }
+  write_value(text, line, value);
+}
+
+void field_output::write_value(std::string_view text, std::uint64_t line, double value) {
+  if (!options_.all_widths) {
+    std::string_view field;
+    if (!format(text, line, value, options_.width, field)) return;
+    if (options_.kind == input_kind::hebrew_dates) write_gregorian(value, " ");
+    out_.field(field);
+    out_.text("\n");
+  } else {
+    if (tables_++ > 0) out_.text("\n");
+    write_table_heading(text, value);
+    for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
+      std::string_view field;
+      if (!format(text, line, value, width, field)) return;
+      char number[8];
+      std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
+      out_.text(number);
+      out_.field(field);
+      out_.text("|\n");
+    }
+  }
+  if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+}
+
+void field_output::note_asterisks(std::string_view text, std::uint64_t line) {
+  fail(line, quoted(text) + ": " + outside_range_text() + ", so the field is asterisks");
+}
+
+void field_output::report_format_failure(std::string_view text, std::uint64_t line,
+                                         std::int32_t width, std::uint32_t status,
+                                         std::int32_t output_length) {
+  if (status != status_done) {
+    fail(line, quoted(text) + ": width " + std::to_string(width) + ": " + describe_status(status));
+  } else {
+    fail(line, quoted(text) + ": width " + std::to_string(width) +
+                   ": the module gave an output length of " + std::to_string(output_length));
+  }
+}
+
+// "2025-04-13 23844" and `after`, for a Hebrew input.
+void field_output::write_gregorian(double value, std::string_view after) {
+  const auto count = static_cast<std::int64_t>(value);
+  out_.text(iso_date_of_host_day(count));
+  char number[24];
+  const auto written = std::to_chars(number, number + sizeof number, count);
+  out_.text(" ");
+  out_.text({number, static_cast<std::size_t>(written.ptr - number)});
+  out_.text(after);
+}
+
+// "2020-09-19, day count 22177"; for a Hebrew input, which may not be
+// ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
+void field_output::write_table_heading(std::string_view text, double value) {
+  char number[64];
+  if (options_.kind == input_kind::day_counts) {
+    const auto written = std::to_chars(number, number + sizeof number, value);
+    out_.text("day count ");
+    out_.text({number, static_cast<std::size_t>(written.ptr - number)});
+    out_.text("\n");
+    return;
+  }
+  const auto count = static_cast<std::int64_t>(value);
+  if (options_.kind == input_kind::hebrew_dates) {
+    hebrew_date date{};
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+    out_.text(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
+              std::to_string(date.year) + ", " + iso_date_of_host_day(count));
+  } else {
+    out_.text(text);
+  }
+  const auto written = std::to_chars(number, number + sizeof number, count);
+  out_.text(", day count ");
+  out_.text({number, static_cast<std::size_t>(written.ptr - number)});
+  out_.text("\n");
+}
+
+void field_output::fail(std::uint64_t line, const std::string& message) {
+  ++failures_;
+  out_.flush();  // keeps the two streams in order when they are one
+  if (line == 0) {
+    report(message);
+  } else {
+    report("line " + std::to_string(line) + ": " + message);
+  }
+}
+
+}  // namespace qorvelin::tools

@@ -1,0 +1,79 @@
+#pragma once
+// The module's fields for hebdate's inputs, written out, and the messages
+// about inputs that failed, counted for the exit status.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/module_loader.hpp"
+#include "render/format_request.hpp"
+#include "tools/command_line.hpp"
+#include "tools/field_writer.hpp"
+
+namespace qorvelin::tools {
+
+// "hebdate: MESSAGE" on standard error.
+void report(const std::string& message);
+
+class field_output {
+ public:
+  field_output(const options& o, const host::loaded_module& module, field_writer& out);
+
+  const options& settings() const { return options_; }
+  field_writer& writer() { return out_; }
+  std::uint64_t failures() const { return failures_; }
+
+  // One input; `line` is its line number on standard input, 0 for an argument.
+  void write_input(std::string_view text, std::uint64_t line);
+  // The field, or the table of fields, of an input read as `value`.
+  void write_value(std::string_view text, std::uint64_t line, double value);
+
+  // The module's field of `value` at `width`, written at `to` (room for
+  // field_room() bytes; the output's own buffer by default). Inline, as it
+  // runs for every line.
+  bool format(std::string_view text, std::uint64_t line, double value, std::int32_t width,
+              std::string_view& field, char* to = nullptr) {
+    if (to == nullptr) to = buffer_.data();
+    format_request request{};
+    request.width = width;
+    request.decimals = 0;
+    request.value = &value;
+    request.output = to;
+    request.output_length = -1;
+    request.flags = options_.validate ? request_validate : 0;
+    const std::uint32_t status = module_.format_value(request);
+    if (status != status_done ||
+        static_cast<std::uint32_t>(request.output_length) > buffer_.size()) {  // or below 0
+      report_format_failure(text, line, width, status, request.output_length);
+      return false;
+    }
+    field = {to, static_cast<std::size_t>(request.output_length)};
+    return true;
+  }
+  std::size_t field_room() const { return buffer_.size(); }
+
+  // The message for a field of asterisks.
+  void note_asterisks(std::string_view text, std::uint64_t line);
+  // A message about the input at `line` (0: not a line), counted as failed.
+  void fail(std::uint64_t line, const std::string& message);
+
+ private:
+  // Kept out of format(): inlined there, these messages gave it a large
+  // frame, some 45 instructions a field.
+  [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
+                                               std::int32_t width, std::uint32_t status,
+                                               std::int32_t output_length);
+  void write_gregorian(double value, std::string_view after);
+  void write_table_heading(std::string_view text, double value);
+
+  const options& options_;
+  const host::loaded_module& module_;
+  field_writer& out_;
+  std::vector<char> buffer_;
+  std::string problem_;
+  std::uint64_t failures_ = 0;
+  std::uint64_t tables_ = 0;
+};
+
+}  // namespace qorvelin::tools

@@ -1,0 +1,14 @@
+#pragma once
+// One input, an argument or a line, read as the host day count it names.
+#include <string>
+#include <string_view>
+
+#include "tools/command_line.hpp"
+
+namespace qorvelin::tools {
+
+// The input as a host day count; "today", "yesterday" and "tomorrow" in
+// every kind. False with the reason in `problem`.
+bool parse_input(std::string_view text, const options& o, double& value, std::string& problem);
+
+}  // namespace qorvelin::tools
