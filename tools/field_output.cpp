@@ -23,19 +23,19 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
       widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
 }
 
-void field_output::write_input(std::string_view text, std::uint64_t line) {
+bool field_output::write_input(std::string_view text, std::uint64_t line) {
   double value = 0;
   if (!parse_input(text, options_, value, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
-    return;
+    return false;
   }
-  write_value(text, line, value);
+  return write_value(text, line, value);
 }
 
-void field_output::write_value(std::string_view text, std::uint64_t line, double value) {
+bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
   if (!options_.all_widths) {
     std::string_view field;
-    if (!format(text, line, value, options_.width, field)) return;
+    if (!format(text, line, value, options_.width, field)) return false;
     if (options_.kind == input_kind::hebrew_dates) write_gregorian(value, " ");
     out_.field(field);
     out_.text("\n");
@@ -44,7 +44,7 @@ void field_output::write_value(std::string_view text, std::uint64_t line, double
     write_table_heading(text, value);
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
-      if (!format(text, line, value, width, field)) return;
+      if (!format(text, line, value, width, field)) return false;
       char number[8];
       std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
       out_.text(number);
@@ -53,6 +53,7 @@ void field_output::write_value(std::string_view text, std::uint64_t line, double
     }
   }
   if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  return true;
 }
 
 void field_output::note_asterisks(std::string_view text, std::uint64_t line) {

@@ -25,9 +25,11 @@ class field_output {
   std::uint64_t failures() const { return failures_; }
 
   // One input; `line` is its line number on standard input, 0 for an argument.
-  void write_input(std::string_view text, std::uint64_t line);
-  // The field, or the table of fields, of an input read as `value`.
-  void write_value(std::string_view text, std::uint64_t line, double value);
+  // False when it failed and nothing was written.
+  bool write_input(std::string_view text, std::uint64_t line);
+  // The field, or the table of fields, of an input read as `value`; false
+  // when the module gave no field, after a message.
+  bool write_value(std::string_view text, std::uint64_t line, double value);
 
   // The module's field of `value` at `width`, written at `to` (room for
   // field_room() bytes; the output's own buffer by default). Inline, as it

@@ -98,8 +98,10 @@ int run(int argc, char** argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
   if (o.help) {
-    std::fputs(usage_text, stdout);
-    return finish_output(exit_done, 0);
+    // A text longer than stdio's buffer meets a full disk inside fputs: the
+    // reason is kept from there, as fflush has nothing left to fail on.
+    const int error = std::fputs(usage_text, stdout) == EOF ? errno : 0;
+    return finish_output(exit_done, error);
   }
   if (o.version) std::printf("hebdate %s\n", QORVELIN_TOOL_VERSION);
 

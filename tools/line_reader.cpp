@@ -13,6 +13,7 @@ namespace qorvelin::tools {
 
 namespace {
 constexpr std::size_t buffer_size = 64 * 1024;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::string_view without_carriage_return(const char* begin, const char* end) {
   if (end > begin && end[-1] == '\r') --end;
@@ -39,6 +40,7 @@ bool line_reader::refill() {
 #endif
     if (count > 0) {
       end_ += static_cast<std::size_t>(count);
+      if (at_start_ && !drop_byte_order_mark()) continue;
       return true;
     }
     if (count < 0 && errno == EINTR) continue;
@@ -48,8 +50,17 @@ bool line_reader::refill() {
   }
 }
 
-line_reader::result line_reader::next(std::string_view& line) {
-  bool skipping = false;  // inside a line longer than the buffer
+// Called while the input's first bytes are in: false while they are too few
+// to tell, else true, with a mark taken off.
+bool line_reader::drop_byte_order_mark() {
+  const std::string_view start(buffer_.data() + begin_, end_ - begin_);
+  if (start.size() < byte_order_mark.size() && byte_order_mark.starts_with(start)) return false;
+  at_start_ = false;
+  if (start.starts_with(byte_order_mark)) begin_ += byte_order_mark.size();
+  return true;
+}
+
+bool line_reader::next(std::string_view& line) {
   std::size_t searched = begin_;
   for (;;) {
     const char* const data = buffer_.data();
@@ -58,24 +69,22 @@ line_reader::result line_reader::next(std::string_view& line) {
       const char* const stop = static_cast<const char*>(found);
       line = without_carriage_return(data + begin_, stop);
       begin_ = static_cast<std::size_t>(stop - data) + 1;
-      return skipping ? result::too_long : result::line;
+      return true;
     }
     if (at_end_) {
-      if (begin_ == end_ && !skipping) return result::end;
+      if (begin_ == end_) return false;
       line = without_carriage_return(data + begin_, data + end_);
       begin_ = end_;
-      return skipping ? result::too_long : result::line;
+      return true;
     }
-    if (begin_ == 0 && end_ == buffer_.size()) {
-      skipping = true;  // the buffer holds no line end: drop what it holds
-      begin_ = end_ = 0;
-    }
+    // A line as long as the buffer: the buffer doubles to take it.
+    if (begin_ == 0 && end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
     const std::size_t kept = end_ - begin_;
     if (!refill()) {
       searched = end_;
       continue;
     }
-    searched = kept;
+    searched = begin_ + kept;  // begin_ is past a byte-order mark, or 0
   }
 }
 

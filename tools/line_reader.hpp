@@ -1,6 +1,7 @@
 #pragma once
-// Standard input one line at a time, streamed through one fixed buffer: any
-// number of lines, each up to the buffer's size, with no allocation per line.
+// Standard input one line at a time, streamed through one buffer: any number
+// of lines of any length, with no allocation per line. The buffer grows to
+// hold the longest line and no more, however long the input.
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,10 @@ class line_reader {
   using wait_hook = void (*)(void* context);
   line_reader(int descriptor, wait_hook before_wait, void* context);
 
-  enum class result { line, too_long, end };
   // The next line without its line end (and without a carriage return before
-  // it). A line longer than the buffer is skipped whole and reported as
-  // too_long.
-  result next(std::string_view& line);
+  // it); false at the end of the input. A byte-order mark at the start of
+  // the input is not part of the first line.
+  bool next(std::string_view& line);
   // The bytes read ahead and not yet returned, from the start of a line; a
   // caller may take whole lines from them itself and pass over them with
   // skip(). No read happens here.
@@ -31,6 +31,7 @@ class line_reader {
 
  private:
   bool refill();
+  bool drop_byte_order_mark();
 
   int descriptor_;
   wait_hook before_wait_;
@@ -38,6 +39,7 @@ class line_reader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool at_end_ = false;
+  bool at_start_ = true;  // a byte-order mark may still be ahead
   int error_ = 0;
 };
 

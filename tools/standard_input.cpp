@@ -31,8 +31,10 @@ std::uint64_t convert_plain_day_counts(field_output& out, line_reader& reader, s
     rest.remove_prefix(length);
     ++taken;
     std::string_view field;
-    if (!out.format(text, line + taken, value, width, field, writer.line_room(out.field_room())))
+    if (!out.format(text, line + taken, value, width, field, writer.line_room(out.field_room()))) {
+      writer.text("\n");
       continue;
+    }
     writer.line_written(field.size());
     if (!hebdate_value_accepted(value)) out.note_asterisks(text, line + taken);
   }
@@ -52,20 +54,18 @@ void convert_standard_input(field_output& out) {
   std::uint64_t number = 0;
   while (!writer.failed()) {
     if (plain_counts) number += convert_plain_day_counts(out, reader, number);
-    if (writer.failed()) break;
-    const line_reader::result result = reader.next(line);
-    if (result == line_reader::result::end) break;
+    if (writer.failed() || !reader.next(line)) break;
     ++number;
-    if (result == line_reader::result::too_long) {
-      out.fail(number, "line too long");
-      continue;
-    }
     line = trimmed(line);
+    bool written = false;
     if (line.empty()) {
       out.fail(number, "empty line");
-      continue;
+    } else {
+      written = out.write_input(line, number);
     }
-    out.write_input(line, number);
+    // One line out for every line in, so that the output lines up with the
+    // input; a table has no such line to keep.
+    if (!written && !o.all_widths) writer.text("\n");
   }
   if (reader.failed()) {
     out.fail(0, std::string("cannot read standard input: ") + std::strerror(reader.error()));

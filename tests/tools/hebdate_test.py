@@ -257,34 +257,55 @@ def check_all_widths(r, args):
              (1, hex_table + b"\n" + nan_table, 1, 1))
 
 
-def check_stdin_bad_line(r, _):
-    lines = b"2020-09-19\n12x\n\n2024-03-26\r\n  2020-02-30 \n2024-03-26"
-    rc, out, err = r.run(["--hex", "-"], stdin=lines)
-    wanted_err = (b'hebdate: line 2: "12x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-                  b"hebdate: line 3: empty line\n"
-                  b'hebdate: line 5: "2020-02-30": no such date: February 2020 has 29 days\n')
-    r.expect("stdin with bad lines", (rc, out, err),
-             (1, hex_lines([F_22177, F_2024_03_26, F_2024_03_26]), wanted_err))
+# Standard input as a filter: (arguments, input, output fields in hexadecimal,
+# "" for the empty line of a line that failed, messages, exit status). Every
+# line in gives one line out, in order.
+STDIN_CASES = [
+    (["--hex", "-"], b"2020-09-19\n12x\n\n2024-03-26\r\n  2020-02-30 \n2024-03-26",
+     [F_22177, "", "", F_2024_03_26, "", F_2024_03_26],
+     b'hebdate: line 2: "12x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b"hebdate: line 3: empty line\n"
+     b'hebdate: line 5: "2020-02-30": no such date: February 2020 has 29 days\n', 1),
+    # Day counts, most read in place, with blank and bad lines among them.
+    (["--days", "--hex", "-"], b"22177\n\n12x\n \t\n22177\n-\n22177\n",
+     [F_22177, "", "", "", F_22177, "", F_22177],
+     b"hebdate: line 2: empty line\n"
+     b'hebdate: line 3: "12x": not a number\n'
+     b"hebdate: line 4: empty line\n"
+     b'hebdate: line 6: "-": not a number\n', 1),
+    # A byte-order mark at the start of the stream is dropped, for either reader.
+    (["--hex", "-"], b"\xef\xbb\xbf2020-09-19\n2020-09-19\n", [F_22177, F_22177], b"", 0),
+    (["--days", "--hex", "-"], b"\xef\xbb\xbf22177\n", [F_22177], b"", 0),
+    (["--days", "--hex", "-"], b"\xef\xbb\xbf", [], b"", 0),
+    # ... and only there.
+    (["--days", "--hex", "-"], b"22177\n\xef\xbb\xbf22177\n", [F_22177, ""],
+     b'hebdate: line 2: "\xef\xbb\xbf22177": not a number\n', 1),
     # What the user typed is quoted whole: a NUL, control bytes and bytes that
     # are not UTF-8 as escapes, valid UTF-8 as it is.
-    rc, out, err = r.run(["-"], stdin=b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n")
-    r.expect("quoted input", (rc, out, err), (1, b"", (
-        b'hebdate: line 1: "20\\x00x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-        b'hebdate: line 2: "\\x1B[31m\\xE0\\\\": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-        b'hebdate: line 3: "\xd7\x90": not a date of the form YYYY-MM-DD or YYYYMMDD\n')))
+    (["-"], b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n", ["", "", ""],
+     b'hebdate: line 1: "20\\x00x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 2: "\\x1B[31m\\xE0\\\\": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 3: "\xd7\x90": not a date of the form YYYY-MM-DD or YYYYMMDD\n', 1),
+]
+
+
+def check_stdin_bad_line(r, _):
+    for args, stdin, fields, err, status in STDIN_CASES:
+        r.expect(f"{args} with {stdin[:40]!r}", r.run(args, stdin=stdin),
+                 (status, hex_lines(fields) if "--hex" in args else b"\n" * len(fields), err))
 
 
 def check_stdin_stream(r, _):
-    # Enough lines to cross many read and write chunks, and a line longer
-    # than the reader holds, which is skipped whole.
+    # Enough lines to cross many read and write chunks, after a line of 1 MiB
+    # (blanks before a day count), which is read whole.
     count = 200000
     lines = b"".join(b"%d\n" % n for n in range(1, count + 1))
     rc, out, err = r.run(["--days", "--encoding", "windows-1255", "-"],
-                         stdin=b"x" * 70000 + b"\n" + lines)
-    r.expect("stream status", (rc, err), (1, b"hebdate: line 1: line too long\n"))
+                         stdin=b" " * (1 << 20) + b"22177\n" + lines)
+    r.expect("stream status", (rc, err), (0, b""))
     fields = out.split(b"\n")
-    r.expect("stream lines", (len(fields), fields[-1]), (count + 1, b""))
-    r.expect("stream field 22177", fields[22176], field_bytes(F_22177))
+    r.expect("stream lines", (len(fields), fields[-1]), (count + 2, b""))
+    r.expect("stream fields 22177", (fields[0], fields[22177]), (field_bytes(F_22177),) * 2)
     rc, out, err = r.run(["--days", "--hex", "-", "-w", "9", "22177"], stdin=b"22177\n1e9")
     r.expect("stdin among arguments", (rc, out, err),
              (1, hex_lines([WIDTHS_22177[8], ASTERISKS[:26], WIDTHS_22177[8]]),
@@ -306,10 +327,15 @@ def check_stdin_plain_counts(r, _):
     lf = r.run(["--days", "--hex", "-"], stdin=b"\n".join(DAY_COUNT_LINES) + b"\n")
     r.expect("plain day counts, LF as CR LF", lf,
              r.run(["--days", "--hex", "-"], stdin=b"\r\n".join(DAY_COUNT_LINES) + b"\r\n"))
+    # The lines that fail give empty lines on standard input, nothing as
+    # arguments.
     arguments = [line.decode().strip() for line in DAY_COUNT_LINES if line not in (b"", b"-")]
     rc, out, _err = r.run(["--days", "--hex", "--"] + arguments)
+    fields = iter(out.split(b"\n"))
+    lined_up = b"".join(b"\n" if line in (b"12x", b"", b"-") else next(fields) + b"\n"
+                        for line in DAY_COUNT_LINES)
     r.expect("plain day counts, lines as arguments", (lf[0], lf[1], lf[2].count(b"\n")),
-             (rc, out, 9))
+             (rc, lined_up, 9))
 
 
 def check_usage_errors(r, _):
