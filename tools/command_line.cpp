@@ -53,6 +53,12 @@ const char usage_text[] =
     "      --month MONTH     the month as a grid of weeks (below): YYYY-MM, or with\n"
     "                        --hebrew YEAR-MM with a month code, or a month and year\n"
     "                        as in a date (Adar II 5784)\n"
+    "      --field N         convert field N of each line of standard input and write\n"
+    "                        the line back with it replaced, every other byte as\n"
+    "                        it was; RFC 4180 quotes are read and written\n"
+    "      --delimiter C     the fields' delimiter, default tab (',' for CSV)\n"
+    "      --append          with --field, add the converted field as a last one\n"
+    "      --header          with --field, pass the first line through\n"
     "      --encoding E      utf-8 (default) or windows-1255 (the module's bytes as\n"
     "                        they are)\n"
     "      --hex             the module's bytes in hexadecimal\n"
@@ -80,6 +86,7 @@ const char usage_text[] =
     "  hebdate -H '15 Nisan 5785' 5784-14-01   the Gregorian dates of Hebrew ones\n"
     "  hebdate --month 2026-12                 December 2026 with its Hebrew days\n"
     "  hebdate -H --month 5787-04              Tevet 5787 with its Gregorian days\n"
+    "  hebdate --field 2 --delimiter , <a.csv  the dates of column 2 of a CSV file\n"
     "\n"
     "Exit status: 0 done, 1 some inputs failed or were outside the format's dates,\n"
     "or the output could not be written, 2 bad usage, 3 module not usable.\n";
@@ -123,6 +130,10 @@ enum option_code : int {
   code_module,
   code_millennium,
   code_month,
+  code_field,
+  code_delimiter,
+  code_append,
+  code_header,
 };
 
 constexpr option long_options[] = {
@@ -136,6 +147,10 @@ constexpr option long_options[] = {
     {"encoding", required_argument, nullptr, code_encoding},
     {"hex", no_argument, nullptr, code_hex},
     {"module", required_argument, nullptr, code_module},
+    {"field", required_argument, nullptr, code_field},
+    {"delimiter", required_argument, nullptr, code_delimiter},
+    {"append", no_argument, nullptr, code_append},
+    {"header", no_argument, nullptr, code_header},
     {"info", no_argument, nullptr, code_info},
     {"version", no_argument, nullptr, code_version},
     {"help", no_argument, nullptr, code_help},
@@ -200,9 +215,26 @@ bool parse_value(int code, std::string_view value, options& o) {
       o.month = std::string(value);
       o.month_view = true;
       return true;
+    case code_field:
+      if (!parse_int32(value, o.field, problem)) {
+        return usage_error("field " + quoted(value) + ": " + problem);
+      }
+      if (o.field < 1) return usage_error("field " + quoted(value) + ": fields count from 1");
+      return true;
     default:
       return usage_error("unknown option code " + std::to_string(code));
   }
+}
+
+// One byte, which is neither a quote nor a line end: those would make the
+// fields of a line ambiguous.
+bool parse_delimiter(std::string_view value, options& o) {
+  if (value.size() != 1 || value[0] == '"' || value[0] == '\r' || value[0] == '\n') {
+    return usage_error("delimiter " + quoted(value) +
+                       ": not one character other than a quote or a line end");
+  }
+  o.delimiter = value[0];
+  return true;
 }
 
 }  // namespace
@@ -220,6 +252,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   char** const args = pointers.data();
 
   bool hex = false;
+  bool delimiter_given = false;
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -266,6 +299,16 @@ bool parse_arguments(int argc, char** argv, options& o) {
       case code_module:
         o.module_path = optarg;
         break;
+      case code_delimiter:  // untrimmed: a tab is a delimiter
+        if (!parse_delimiter(optarg, o)) return false;
+        delimiter_given = true;
+        break;
+      case code_append:
+        o.append = true;
+        break;
+      case code_header:
+        o.header = true;
+        break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;
         break;
@@ -281,6 +324,15 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if (!o.validate && o.width > largest_unvalidated_width) {
     return usage_error("width " + std::to_string(o.width) + ": without validation at most " +
                        std::to_string(largest_unvalidated_width));
+  }
+  if (o.field == 0 && (delimiter_given || o.append || o.header)) {
+    return usage_error("--delimiter, --append and --header go with --field");
+  }
+  if (o.field != 0) {
+    for (const std::string& input : o.inputs) {
+      if (input != "-") return usage_error("--field converts standard input: no inputs but -");
+    }
+    if (o.all_widths) return usage_error("--field writes one field a line: no --all-widths");
   }
   if (o.month_view) {
     if (!o.inputs.empty()) return usage_error("--month takes no inputs");

@@ -30,6 +30,10 @@ struct options {
   std::string month;  // --month, empty without it
   bool month_view = false;
   std::string module_path;  // UTF-8, as every argument
+  std::int32_t field = 0;   // --field: the column of standard input's lines, 0 without
+  char delimiter = '\t';
+  bool append = false;  // the converted field added as a last one
+  bool header = false;  // the first line is the column names
   bool help = false;
   bool info = false;
   bool version = false;

@@ -32,6 +32,18 @@ bool field_output::write_input(std::string_view text, std::uint64_t line) {
   return write_value(text, line, value);
 }
 
+bool field_output::field_of_input(std::string_view text, std::uint64_t line,
+                                  std::string_view& field) {
+  double value = 0;
+  if (!parse_input(text, options_, value, problem_)) {
+    fail(line, quoted(text) + ": " + problem_);
+    return false;
+  }
+  if (!format(text, line, value, options_.width, field)) return false;
+  if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  return true;
+}
+
 bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
   if (!options_.all_widths) {
     std::string_view field;

@@ -27,6 +27,9 @@ class field_output {
   // One input; `line` is its line number on standard input, 0 for an argument.
   // False when it failed and nothing was written.
   bool write_input(std::string_view text, std::uint64_t line);
+  // The module's field of one input, in the output's own buffer until the
+  // next call; false after a message.
+  bool field_of_input(std::string_view text, std::uint64_t line, std::string_view& field);
   // The field, or the table of fields, of an input read as `value`; false
   // when the module gave no field, after a message.
   bool write_value(std::string_view text, std::uint64_t line, double value);

@@ -56,13 +56,27 @@ void field_writer::text(std::string_view ascii) {
   std::memcpy(room(ascii.size()), ascii.data(), ascii.size());
 }
 
-bool field_writer::flush() {
+void field_writer::verbatim(std::string_view bytes) {
+  if (form_ != output_form::utf8) {
+    text(bytes);  // no conversion to keep them from
+    return;
+  }
+  write_pending();
+  if (!failed_) failed_ = std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size();
+  if (failed_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
+}
+
+void field_writer::write_pending() {
   if (used_ > 0 && !failed_) {
     std::string_view out(pending_.data(), used_);
     if (form_ == output_form::utf8) out = converter_.convert(out);
     failed_ = std::fwrite(out.data(), 1, out.size(), out_) != out.size();
   }
   used_ = 0;
+}
+
+bool field_writer::flush() {
+  write_pending();
   if (!failed_) failed_ = std::fflush(out_) != 0;
   if (failed_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
   return !failed_;

@@ -40,6 +40,9 @@ class field_writer {
   }
   // The program's own ASCII text.
   void text(std::string_view ascii);
+  // Bytes of the input written back as they stand, in no conversion: the
+  // rest of a line of a delimited file.
+  void verbatim(std::string_view bytes);
   // Writes out what is gathered; false once any write has failed.
   bool flush();
   bool failed() const { return failed_; }
@@ -48,6 +51,8 @@ class field_writer {
 
  private:
   char* room(std::size_t size);
+  // What is gathered, converted and handed to stdio, without fflush.
+  void write_pending();
   // Flushes to make room for `size` bytes.
   void make_room(std::size_t size);
   // The field written in place at the end, in hex.

@@ -144,7 +144,7 @@ int run(int argc, char** argv) {
   if (o.month_view) {
     write_month(output, o.month);
   } else {
-    if (o.inputs.empty()) o.inputs.emplace_back("today");
+    if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
     for (const std::string& input : o.inputs) {
       if (out.failed()) break;
       if (input == "-") {

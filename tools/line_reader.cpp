@@ -15,8 +15,13 @@ namespace {
 constexpr std::size_t buffer_size = 64 * 1024;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-std::string_view without_carriage_return(const char* begin, const char* end) {
-  if (end > begin && end[-1] == '\r') --end;
+// The line from `begin` to `end` without a carriage return at its end;
+// `line_end` the carriage return, if any, and `newline`.
+std::string_view without_carriage_return(const char* begin, const char* end,
+                                         std::string_view newline, std::string_view& line_end) {
+  const bool carriage_return = end > begin && end[-1] == '\r';
+  if (carriage_return) --end;
+  line_end = newline.empty() ? (carriage_return ? "\r" : "") : (carriage_return ? "\r\n" : "\n");
   return {begin, static_cast<std::size_t>(end - begin)};
 }
 }  // namespace
@@ -67,13 +72,13 @@ bool line_reader::next(std::string_view& line) {
     const void* found = std::memchr(data + searched, '\n', end_ - searched);
     if (found != nullptr) {
       const char* const stop = static_cast<const char*>(found);
-      line = without_carriage_return(data + begin_, stop);
+      line = without_carriage_return(data + begin_, stop, "\n", line_end_);
       begin_ = static_cast<std::size_t>(stop - data) + 1;
       return true;
     }
     if (at_end_) {
       if (begin_ == end_) return false;
-      line = without_carriage_return(data + begin_, data + end_);
+      line = without_carriage_return(data + begin_, data + end_, "", line_end_);
       begin_ = end_;
       return true;
     }

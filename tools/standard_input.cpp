@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/field_column.hpp"
 #include "tools/format_range.hpp"
 #include "tools/inputs.hpp"
 #include "tools/line_reader.hpp"
@@ -42,6 +43,70 @@ std::uint64_t convert_plain_day_counts(field_output& out, line_reader& reader, s
   return taken;
 }
 
+void report_read_error(field_output& out, const line_reader& reader) {
+  if (reader.failed()) {
+    out.fail(0, std::string("cannot read standard input: ") + std::strerror(reader.error()));
+  }
+}
+
+// The column name added with --append --header.
+constexpr std::string_view appended_name = "Hebrew date";
+
+// --field: each record (a line, or more where a quoted field holds line ends)
+// written back with field N converted, or with --append the converted field
+// added at its end. A field that fails is left empty, after a message.
+void convert_field_column(field_output& out, line_reader& reader) {
+  field_writer& writer = out.writer();
+  const options& o = out.settings();
+  const char delimiter[] = {o.delimiter, '\0'};
+  std::string record, converted;
+  std::string_view line;
+  std::uint64_t number = 0;
+  bool header = o.header;
+  while (!writer.failed() && reader.next(line)) {
+    const std::uint64_t first_line = ++number;
+    record.assign(line);
+    std::string_view end = reader.line_end();
+    while (ends_inside_quotes(record, o.delimiter) && !end.empty() && reader.next(line)) {
+      record += end;
+      record += line;
+      end = reader.line_end();
+      ++number;
+    }
+    field_place place;
+    const bool found = find_field(record, o.delimiter, static_cast<std::size_t>(o.field), place);
+    converted.clear();
+    if (header || !found) {
+      if (!header) out.fail(first_line, "no field " + std::to_string(o.field));
+      writer.verbatim(record);
+      if (header && o.append) {
+        append_as_field(converted, appended_name, o.delimiter);
+        writer.verbatim(delimiter);
+        writer.field(converted);
+      }
+      header = false;
+      writer.verbatim(end);
+      continue;
+    }
+    const std::string text =
+        field_text(std::string_view(record).substr(place.begin, place.end - place.begin));
+    std::string_view field;
+    if (out.field_of_input(trimmed(text), first_line, field)) {
+      append_as_field(converted, field, o.delimiter);
+    }
+    if (o.append) {
+      writer.verbatim(record);
+      writer.verbatim(delimiter);
+      writer.field(converted);
+    } else {
+      writer.verbatim(std::string_view(record).substr(0, place.begin));
+      writer.field(converted);
+      writer.verbatim(std::string_view(record).substr(place.end));
+    }
+    writer.verbatim(end);
+  }
+}
+
 }  // namespace
 
 void convert_standard_input(field_output& out) {
@@ -49,6 +114,11 @@ void convert_standard_input(field_output& out) {
   line_reader reader(
       0, [](void* context) { static_cast<field_writer*>(context)->flush(); }, &writer);
   const options& o = out.settings();
+  if (o.field != 0) {
+    convert_field_column(out, reader);
+    report_read_error(out, reader);
+    return;
+  }
   const bool plain_counts = o.kind == input_kind::day_counts && !o.all_widths;
   std::string_view line;
   std::uint64_t number = 0;
@@ -67,9 +137,7 @@ void convert_standard_input(field_output& out) {
     // input; a table has no such line to keep.
     if (!written && !o.all_widths) writer.text("\n");
   }
-  if (reader.failed()) {
-    out.fail(0, std::string("cannot read standard input: ") + std::strerror(reader.error()));
-  }
+  report_read_error(out, reader);
 }
 
 }  // namespace qorvelin::tools

@@ -289,6 +289,43 @@ STDIN_CASES = [
 ]
 
 
+def csv_field(hex_text):
+    """A field as a CSV file holds it: quoted, as every field with a gershayim."""
+    return b'"' + field_bytes(hex_text).replace(b'"', b'""') + b'"'
+
+
+RAW = ["--encoding", "windows-1255"]
+# --field: (arguments, input, output, messages, exit status). Every byte but
+# the field's stays as it was: quotes, CR LF, a last line without its end.
+COLUMN_CASES = [
+    (RAW + ["--field", "2", "--delimiter", ",", "--header", "-"],
+     b'name,date,n\r\n"Smith, J",2020-09-19,1\r\n"two\r\nlines, ""q""",2024-03-26,2\r\n'
+     b"x,bad,3\r\nshort\r\nlast,2020-09-19,",
+     b'name,date,n\r\n"Smith, J",' + csv_field(F_22177) + b",1\r\n"
+     b'"two\r\nlines, ""q""",' + csv_field(F_2024_03_26) + b",2\r\nx,,3\r\nshort\r\n"
+     b"last," + csv_field(F_22177) + b",",
+     b'hebdate: line 5: "bad": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b"hebdate: line 6: no field 2\n", 1),
+    # A quoted date, --append with a name for the new column.
+    (RAW + ["--field", "1", "--delimiter", ",", "--append", "--header"],
+     b'date\n" 2020-09-19 "\n',
+     b'date,Hebrew date\n" 2020-09-19 ",' + csv_field(F_22177) + b"\n", b"", 0),
+    # Tab-separated by default, where the gershayim needs no quotes; the field
+    # is converted to UTF-8 and the other bytes are left as they are.
+    (["--field", "2", "-"], "\u05d0\t2020-09-19\t\xe9\n".encode("utf-8", "surrogateescape")
+     + b"\xe9\t2024-03-26\n",
+     "\u05d0\t".encode() + utf8_lines([F_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
+     + utf8_lines([F_2024_03_26]), b"", 0),
+    (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
+     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b'hebdate: line 2: "": empty input\n', 1),
+]
+
+
+def check_field_column(r, _):
+    for args, stdin, out, err, status in COLUMN_CASES:
+        r.expect(f"{args} with {stdin[:40]!r}", r.run(args, stdin=stdin), (status, out, err))
+
+
 def check_stdin_bad_line(r, _):
     for args, stdin, fields, err, status in STDIN_CASES:
         r.expect(f"{args} with {stdin[:40]!r}", r.run(args, stdin=stdin),
@@ -429,6 +466,7 @@ CHECKS = {
     "stdin_bad_line": check_stdin_bad_line,
     "stdin_stream": check_stdin_stream,
     "stdin_plain_counts": check_stdin_plain_counts,
+    "field_column": check_field_column,
     "errors": check_errors,
     "info": check_info,
 }
