@@ -137,6 +137,7 @@ enum option_code : int {
 };
 
 constexpr option long_options[] = {
+    {"help", no_argument, nullptr, code_help},
     {"width", required_argument, nullptr, code_width},
     {"no-validate", no_argument, nullptr, code_no_validate},
     {"all-widths", no_argument, nullptr, code_all_widths},
@@ -153,7 +154,6 @@ constexpr option long_options[] = {
     {"header", no_argument, nullptr, code_header},
     {"info", no_argument, nullptr, code_info},
     {"version", no_argument, nullptr, code_version},
-    {"help", no_argument, nullptr, code_help},
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
@@ -175,6 +175,21 @@ std::string option_name(std::string_view argument, int code) {
     if (code == 0) return std::string(argument);
   }
   return std::string("-") + static_cast<char>(code);
+}
+
+// "'--help' '--hebrew' '--hex'" when `argument` abbreviates more than one
+// long option and names none exactly, else "".
+std::string ambiguity(std::string_view argument) {
+  if (!argument.starts_with("--")) return "";
+  const std::string_view name = argument.substr(2, argument.find('=') - 2);
+  std::string candidates;
+  int count = 0;
+  for (const option& o : long_options) {
+    if (o.name == nullptr || !std::string_view(o.name).starts_with(name)) continue;
+    if (name == o.name) return "";
+    candidates += std::string(count++ > 0 ? " " : "") + "'--" + o.name + "'";
+  }
+  return count > 1 ? candidates : "";
 }
 
 bool takes_no_value(std::string_view long_name) {
@@ -250,9 +265,16 @@ bool parse_arguments(int argc, char** argv, options& o) {
   }
   pointers.push_back(nullptr);
   char** const args = pointers.data();
+  // An input as typed, without that blank.
+  const auto as_typed = [&](const char* argument) {
+    for (int i = 0; i < argc; ++i) {
+      if (args[i] == argument) return std::string(argv[i]);
+    }
+    return std::string(argument);
+  };
 
-  bool hex = false;
-  bool delimiter_given = false;
+  bool hex = false, days = false, hebrew = false, delimiter_given = false;
+  bool width_given = false, millennium_given = false;
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -260,7 +282,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (code == -1) break;
     switch (code) {
       case code_input:
-        o.inputs.emplace_back(trimmed(optarg));
+        o.inputs.push_back(as_typed(optarg));  // getopt_long's optarg is the argument itself
         break;
       case code_help:
         o.help = true;
@@ -278,16 +300,23 @@ bool parse_arguments(int argc, char** argv, options& o) {
         o.all_widths = true;
         break;
       case code_days:
-        o.kind = input_kind::day_counts;
+        days = true;
         break;
       case code_hebrew:
-        o.kind = input_kind::hebrew_dates;
+        hebrew = true;
         break;
       case code_hex:
         hex = true;
         break;
       case ':':  // a value missing, or (mingw-w64) one given to an option without
       case '?': {
+        if (const std::string candidates = ambiguity(argv[optind - 1]); !candidates.empty()) {
+          const std::string_view argument = argv[optind - 1];
+          std::fprintf(stderr, "hebdate: option '%s' is ambiguous; possibilities: %s\n",
+                       std::string(argument.substr(0, argument.find('='))).c_str(),
+                       candidates.c_str());
+          return false;
+        }
         const std::string name = option_name(argv[optind - 1], optopt);
         if (name.starts_with("--") && takes_no_value(name.substr(2)) &&
             std::strchr(argv[optind - 1], '=') != nullptr) {
@@ -297,6 +326,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
                                        : "unknown option " + name);
       }
       case code_module:
+        if (*optarg == '\0') return usage_error("option --module needs a path, not \"\"");
         o.module_path = optarg;
         break;
       case code_delimiter:  // untrimmed: a tab is a delimiter
@@ -311,11 +341,18 @@ bool parse_arguments(int argc, char** argv, options& o) {
         break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;
+        width_given = width_given || code == code_width;
+        millennium_given = millennium_given || code == code_millennium;
         break;
     }
   }
-  for (int i = optind; i < argc; ++i) o.inputs.emplace_back(trimmed(args[i]));  // after "--"
+  for (int i = optind; i < argc; ++i) o.inputs.emplace_back(argv[i]);  // after "--"
 
+  // Options that say opposite things are refused whatever their order.
+  if (days && hebrew) return usage_error("--days and --hebrew read inputs in two ways: give one");
+  if (days) o.kind = input_kind::day_counts;
+  if (hebrew) o.kind = input_kind::hebrew_dates;
+  if (millennium_given && !hebrew) return usage_error("--millennium goes with --hebrew");
   if (hex) o.form = output_form::hex;
   if (!o.validate && o.width < 1) {
     return usage_error("width " + std::to_string(o.width) +
@@ -330,15 +367,18 @@ bool parse_arguments(int argc, char** argv, options& o) {
   }
   if (o.field != 0) {
     for (const std::string& input : o.inputs) {
-      if (input != "-") return usage_error("--field converts standard input: no inputs but -");
+      if (trimmed(input) != "-") {
+        return usage_error("--field converts standard input: no inputs but -");
+      }
     }
     if (o.all_widths) return usage_error("--field writes one field a line: no --all-widths");
   }
   if (o.month_view) {
     if (!o.inputs.empty()) return usage_error("--month takes no inputs");
-    if (o.all_widths || hex || o.kind == input_kind::day_counts) {
+    if (o.all_widths || hex || days || width_given || o.field != 0) {
       return usage_error(
-          "--month shows fields of width 24 as text: no --all-widths, --hex or --days");
+          "--month shows fields of width 24 as text: no --all-widths, --hex, --days, -w or "
+          "--field");
     }
   }
   return true;

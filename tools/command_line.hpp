@@ -37,7 +37,7 @@ struct options {
   bool help = false;
   bool info = false;
   bool version = false;
-  std::vector<std::string> inputs;  // trimmed
+  std::vector<std::string> inputs;  // as typed
 };
 
 extern const char usage_text[];

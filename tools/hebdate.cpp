@@ -27,6 +27,7 @@
 #include "tools/command_line.hpp"
 #include "tools/field_output.hpp"
 #include "tools/field_writer.hpp"
+#include "tools/inputs.hpp"
 #include "tools/module_location.hpp"
 #include "tools/module_report.hpp"
 #include "tools/month_view.hpp"
@@ -147,10 +148,13 @@ int run(int argc, char** argv) {
     if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
     for (const std::string& input : o.inputs) {
       if (out.failed()) break;
-      if (input == "-") {
+      const std::string_view text = trimmed(input);
+      if (text == "-") {
         convert_standard_input(output);
+      } else if (text.empty()) {
+        output.fail(0, tools::quoted(input) + ": empty input");
       } else {
-        output.write_input(input, 0);
+        output.write_input(text, 0);
       }
     }
   }

@@ -99,7 +99,7 @@ ERROR_CASES = [
      '"Monday 15 Nisan 5785": wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday', 1),
     (["-H", "5785-15-01"], None, '"5785-15-01": no month code 15', 1),
     (["-H", "15 Nisan"], None, '"15 Nisan": not a Hebrew date', 1),
-    (["   "], None, '"": empty input', 1),
+    (["   "], None, 'hebdate: "   ": empty input', 1),
     (["-w", "12x", "2020-09-19"], None, 'hebdate: width "12x": not a whole number', 2),
     (["-w", "99999999999"], None, 'width "99999999999": outside 32 bits', 2),
     (["--no-validate", "-w", "0"], None, "width 0: without validation", 2),
@@ -108,6 +108,33 @@ ERROR_CASES = [
     (["--frob"], None, "hebdate: unknown option --frob", 2),
     (["--module", "/nonexistent/qorvelin.so", "2020-09-19"], None,
      "cannot load /nonexistent/qorvelin.so", 3),
+    (["--module", "", "2020-09-19"], None, 'hebdate: option --module needs a path, not ""', 2),
+    (["--he"], None,
+     "hebdate: option '--he' is ambiguous; possibilities: '--help' '--hebrew' '--hex' '--header'",
+     2),
+    (["--mo=2020-01"], None, "option '--mo' is ambiguous; possibilities: '--month' '--module'", 2),
+    (["--millennium", "7", "5"], None, "--millennium goes with --hebrew", 2),
+    (["--days", "--millennium", "7", "5"], None, "--millennium goes with --hebrew", 2),
+    (["--field", "2", "2020-09-19"], None, "--field converts standard input: no inputs but -", 2),
+    (["--field", "0"], None, 'field "0": fields count from 1', 2),
+    (["--field", "2", "--delimiter", ",,"], None, 'delimiter ",,": not one character', 2),
+    (["--field", "2", "--delimiter", '"'], None, "delimiter", 2),
+    (["--field", "2", "--all-widths"], None, "--field writes one field a line", 2),
+] + [
+    # Options that contradict each other, in either order.
+    (first + second + rest, None, message, 2)
+    for one, other, rest, message in [
+        (["--days"], ["--hebrew"], ["5"], "--days and --hebrew read inputs in two ways"),
+        (["--month", "2026-12"], ["--all-widths"], [], "--month shows fields of width 24 as text"),
+        (["--month", "2026-12"], ["--hex"], [], "--month shows fields of width 24 as text"),
+        (["--month", "2026-12"], ["-w", "9"], [], "--month shows fields of width 24 as text"),
+        (["--month", "2026-12"], ["--field", "2"], [], "--month shows fields of width 24 as text"),
+        (["--month", "2026-12"], ["--days"], [], "--month shows fields of width 24 as text"),
+        (["--append"], [], [], "--delimiter, --append and --header go with --field"),
+        (["--header"], ["--days"], [], "--delimiter, --append and --header go with --field"),
+        (["--delimiter", ","], [], [], "--delimiter, --append and --header go with --field"),
+    ]
+    for first, second in ((one, other), (other, one))
 ]
 
 # Month views, exactly: Adar I and Adar II in one Gregorian month, a month
