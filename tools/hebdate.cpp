@@ -41,6 +41,35 @@
 namespace qorvelin::tools {
 namespace {
 
+#if defined(_WIN32)
+// The console's output code page before hebdate chose UTF-8, 0 while it has
+// not; put back however the program ends, a console break included.
+UINT code_page_before = 0;
+
+void restore_code_page() {
+  if (code_page_before != 0) SetConsoleOutputCP(code_page_before);
+  code_page_before = 0;
+}
+
+BOOL WINAPI on_console_break(DWORD) {
+  restore_code_page();
+  return FALSE;  // and on to the default handler, which ends the program
+}
+
+void use_utf8_console() {
+  code_page_before = GetConsoleOutputCP();
+  SetConsoleCtrlHandler(on_console_break, TRUE);
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+struct code_page_guard {
+  code_page_guard() = default;
+  code_page_guard(const code_page_guard&) = delete;
+  code_page_guard& operator=(const code_page_guard&) = delete;
+  ~code_page_guard() { restore_code_page(); }
+};
+#endif
+
 constexpr int exit_done = 0;
 constexpr int exit_inputs_failed = 1;
 constexpr int exit_usage = 2;
@@ -134,7 +163,7 @@ int run(int argc, char** argv) {
   if (!check_width(o, *module)) return exit_usage;
 
 #if defined(_WIN32)
-  if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) SetConsoleOutputCP(CP_UTF8);
+  if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) use_utf8_console();
 #endif
   field_writer out(stdout, o.form);
   if (!out.open(error)) {
@@ -167,8 +196,10 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #if defined(_WIN32)
-  // Fields are bytes: no line-end translation either way.
+  // Fields are bytes: no line-end translation either way. Messages too end
+  // in LF, as the fields do.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
   // The arguments in UTF-8, as on Linux: the narrow ones are in the ANSI code
   // page, which cannot hold a Hebrew date typed in another.
@@ -189,6 +220,8 @@ int main(int argc, char** argv) {
     argc = count;
     argv = pointers.data();
   }
+  // The console's code page as it was, on every return from run().
+  const qorvelin::tools::code_page_guard guard;
 #endif
   return qorvelin::tools::run(argc, argv);
 }

@@ -204,8 +204,8 @@ class Runner:
 
     def run(self, args, stdin=None):
         done = run_program(self.prefix + args, self.emulated, input=stdin, timeout=120)
-        # Messages are text: on Windows their lines end in CR LF.
-        return done.returncode, done.stdout, done.stderr.replace(b"\r\n", b"\n")
+        # Every line ends in LF, messages as fields, on Windows too.
+        return done.returncode, done.stdout, done.stderr
 
     def expect(self, what, got, wanted):
         if got != wanted:
@@ -411,8 +411,9 @@ def check_error_cases(r, cases):
     for case_args, stdin, message, status in cases:
         rc, out, err = r.run(case_args, stdin=stdin)
         text = err.decode(errors="replace")
-        r.expect(f"{case_args}", (rc, out, message in text and text.count("\n") == 1),
-                 (status, b"", True))
+        r.expect(f"{case_args}", (rc, out, message in text and text.count("\n") == 1,
+                                  text.endswith("\n"), "\r" in text),
+                 (status, b"", True, True, False))
         if message not in text:
             print(f"  stderr {text!r}")
 
