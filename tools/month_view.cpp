@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "render/hebrew_numerals.hpp"
 #include "tools/format_range.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
@@ -21,10 +22,9 @@ constexpr std::size_t cell_width = 8;
 constexpr std::size_t grid_width = 7 * cell_width;
 constexpr std::size_t numeral_width = 3;  // the longest day numeral, ט"ו
 
-// Words of a width-24 field: weekday, day numeral, month name, and the year
-// unless the field has no room or no text for it.
+// Words of a width-24 field: weekday, day numeral, month name (and the year).
 struct field_words {
-  std::string day, month, year;
+  std::string day, month;
 };
 
 field_words words_of(std::string_view field) {
@@ -41,7 +41,6 @@ field_words words_of(std::string_view field) {
     w.day = words[1];
     w.month = words[2];
   }
-  if (words.size() >= 4) w.year = words[3];
   return w;
 }
 
@@ -137,14 +136,13 @@ bool month_view_text(std::int64_t first, std::int64_t last, bool hebrew_month,
     days.push_back(d);
   }
 
-  // The year numeral at its fullest among the days of each Hebrew year: the
-  // field drops the thousands letter only on a few long Adar days.
-  const auto full_year = [&](std::int32_t year) {
-    std::string longest;
-    for (const day& d : days) {
-      if (d.date.year == year && d.words.year.size() > longest.size()) longest = d.words.year;
-    }
-    return longest;
+  // The year numeral of the date itself, as the format writes it in full:
+  // the fields drop the thousands letter on a few long Adar days.
+  const auto full_year = [](std::int32_t year) {
+    numeral_scratch scratch{};
+    const std::int32_t length = write_year_numeral(year, scratch);
+    return std::string(reinterpret_cast<const char*>(scratch.year),
+                       static_cast<std::size_t>(length));
   };
   // "כסלו - טבת ה'תשפ"ז", or "אלול ה'תשפ"ו - תשרי ה'תשפ"ז" across a new year.
   std::string hebrew_heading;

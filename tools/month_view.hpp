@@ -10,10 +10,12 @@
 //            ...
 //   13 ג'   14 ד'   15 ה'   16 ו'   17 ז'   18 ח'   [19 ט'  ]
 //
-// Hebrew text comes from the format's own fields (width 24: weekday, day
-// numeral, month name, year), so the view shows what the module writes, and
-// stays in the module's Windows-1255 bytes and logical order; the caller
-// converts the whole text. 56 columns wide.
+// The day numerals and month names come from the format's own fields (width
+// 24: weekday, day numeral, month name, year), so the view shows what the
+// module writes; the heading's year numerals come from the render layer's
+// numeral of the year, as a field may have left out the thousands letter.
+// Text stays in the module's Windows-1255 bytes and logical order; the
+// caller converts the whole text. 56 columns wide.
 #include <cstdint>
 #include <functional>
 #include <string>

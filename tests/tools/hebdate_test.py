@@ -467,6 +467,12 @@ def check_month_views(r, _):
     rc, out, err = r.run(["--month", "19999-12"])
     r.expect("month view without a year", (rc, out.split(b"\n")[1].strip(), err),
              (0, "\u05d0\u05dc\u05d5\u05dc - \u05ea\u05e9\u05e8\u05d9".encode(), b""))
+    # The heading's year from the date, not from a field: in 5912 the fields of
+    # Adar I and II have no room for the thousands letter on their long days.
+    rc, out, err = r.run(["--month", "2152-03"])
+    r.expect("--month 2152-03 heading", (rc, out.split(b"\n")[1].strip(), err),
+             (0, "\u05d0\u05d3\u05e8-\u05d0' - \u05d0\u05d3\u05e8-\u05d1' "
+                 "\u05d4'\u05ea\u05ea\u05e7\u05d9\"\u05d1".encode(), b""))
     rc, out, err = r.run(["--encoding", "windows-1255"] + MONTH_VIEWS[0][0])
     r.expect("month view in Windows-1255", (rc, out, err),
              (0, MONTH_VIEWS[0][1].encode("cp1255"), b""))
