@@ -486,6 +486,14 @@ def check_write_errors(r, _):
             done = subprocess.run(r.prefix + args, stdout=full, stderr=subprocess.PIPE, timeout=120)
         r.expect(f"{args} >/dev/full", (done.returncode, done.stderr),
                  (1, b"hebdate: write error: No space left on device\n"))
+    # The first message flushes the field before it, which fails: the inputs
+    # after it are not read, and the failure is said once.
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run(r.prefix + ["2020-09-19", "2020-02-30", "2020-02-31"], stdout=full,
+                              stderr=subprocess.PIPE, timeout=120)
+    r.expect("inputs after a failed write", (done.returncode, done.stderr),
+             (1, b'hebdate: "2020-02-30": no such date: February 2020 has 29 days\n'
+                 b"hebdate: write error: No space left on device\n"))
 
 
 CHECKS = {
