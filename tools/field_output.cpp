@@ -9,11 +9,37 @@
 #include "tools/inputs.hpp"
 #include "tools/module_report.hpp"
 #include "tools/quoting.hpp"
+#include "tools/text_constants.hpp"
 
 namespace qorvelin::tools {
 
 void report(const std::string& message) {
   std::fprintf(stderr, "hebdate: %s\n", message.c_str());
+}
+
+std::string printable(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t length = utf8_sequence_length(text);
+    const auto lead = static_cast<unsigned char>(text[0]);
+    // C1 controls (U+0080..U+009F) are as unreadable as C0 ones.
+    const bool control =
+        lead < 0x20 || lead == 0x7F ||
+        (lead == 0xC2 && length == 2 && static_cast<unsigned char>(text[1]) < 0xA0);
+    const std::size_t taken = length == 0 ? 1 : length;
+    if (length == 0 || control) {
+      for (std::size_t i = 0; i < taken; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        out += "\\x";
+        out += hex_digits[byte >> 4];
+        out += hex_digits[byte & 0x0F];
+      }
+    } else {
+      out.append(text.substr(0, taken));
+    }
+    text.remove_prefix(taken);
+  }
+  return out;
 }
 
 field_output::field_output(const options& o, const host::loaded_module& module, field_writer& out)

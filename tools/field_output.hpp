@@ -16,6 +16,11 @@ namespace qorvelin::tools {
 // "hebdate: MESSAGE" on standard error.
 void report(const std::string& message);
 
+// `text` with every control byte and every byte that is not valid UTF-8 as
+// an escape \xHH, the rest as it is: for messages that others compose around
+// what the user typed, such as the system loader's about a module path.
+std::string printable(std::string_view text);
+
 class field_output {
  public:
   field_output(const options& o, const host::loaded_module& module, field_writer& out);

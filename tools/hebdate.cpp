@@ -141,14 +141,14 @@ int run(int argc, char** argv) {
   std::filesystem::path path;
   std::string error;
   if (!locate_module(o.module_path, path, error)) {
-    report(error);
+    report(printable(error));  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
   }
   const std::unique_ptr<host::loaded_module> module =
       host::loaded_module::open(path, host.context(), error);
   if (module == nullptr) {
-    report(error);
+    report(printable(error));  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
   }

@@ -108,6 +108,9 @@ ERROR_CASES = [
     (["--frob"], None, "hebdate: unknown option --frob", 2),
     (["--module", "/nonexistent/qorvelin.so", "2020-09-19"], None,
      "cannot load /nonexistent/qorvelin.so", 3),
+    # A path echoed by the system loader, its escape bytes as escapes.
+    (["--module", "red\x1b[31mRED\x1b[0m/q.so", "2020-09-19"], None,
+     "red\\x1B[31mRED\\x1B[0m/q.so: ", 3),
     (["--module", "", "2020-09-19"], None, 'hebdate: option --module needs a path, not ""', 2),
     (["--he"], None,
      "hebdate: option '--he' is ambiguous; possibilities: '--help' '--hebrew' '--hex' '--header'",
