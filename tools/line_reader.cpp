@@ -61,7 +61,8 @@ bool line_reader::drop_byte_order_mark() {
   const std::string_view start(buffer_.data() + begin_, end_ - begin_);
   if (start.size() < byte_order_mark.size() && byte_order_mark.starts_with(start)) return false;
   at_start_ = false;
-  if (start.starts_with(byte_order_mark)) begin_ += byte_order_mark.size();
+  had_mark_ = start.starts_with(byte_order_mark);
+  if (had_mark_) begin_ += byte_order_mark.size();
   return true;
 }
 

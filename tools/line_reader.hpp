@@ -19,6 +19,8 @@ class line_reader {
   // it); false at the end of the input. A byte-order mark at the start of
   // the input is not part of the first line.
   bool next(std::string_view& line);
+  // True once a byte-order mark has been taken off the start of the input.
+  bool had_byte_order_mark() const { return had_mark_; }
   // What ended the line next() gave: "\n", "\r\n", or at the end of the
   // input "" or a lone "\r".
   std::string_view line_end() const { return line_end_; }
@@ -42,8 +44,9 @@ class line_reader {
   std::vector<char> buffer_;
   std::size_t begin_ = 0, end_ = 0;
   bool at_end_ = false;
-  bool at_start_ = true;
-  std::string_view line_end_;  // a byte-order mark may still be ahead
+  bool at_start_ = true;  // a byte-order mark may still be ahead
+  bool had_mark_ = false;
+  std::string_view line_end_;
   int error_ = 0;
 };
 

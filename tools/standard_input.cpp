@@ -65,6 +65,8 @@ void convert_field_column(field_output& out, line_reader& reader) {
   bool header = o.header;
   while (!writer.failed() && reader.next(line)) {
     const std::uint64_t first_line = ++number;
+    // The file goes out as it came in, a byte-order mark too.
+    if (first_line == 1 && reader.had_byte_order_mark()) writer.verbatim("\xEF\xBB\xBF");
     record.assign(line);
     std::string_view end = reader.line_end();
     while (ends_inside_quotes(record, o.delimiter) && !end.empty() && reader.next(line)) {

@@ -336,10 +336,13 @@ COLUMN_CASES = [
      b"last," + csv_field(F_22177) + b",",
      b'hebdate: line 5: "bad": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
      b"hebdate: line 6: no field 2\n", 1),
-    # A quoted date, --append with a name for the new column.
+    # A quoted date, --append with a name for the new column; the byte-order
+    # mark a spreadsheet writes is kept, and is not part of the first field.
     (RAW + ["--field", "1", "--delimiter", ",", "--append", "--header"],
-     b'date\n" 2020-09-19 "\n',
-     b'date,Hebrew date\n" 2020-09-19 ",' + csv_field(F_22177) + b"\n", b"", 0),
+     b'\xef\xbb\xbfdate\n" 2020-09-19 "\n',
+     b'\xef\xbb\xbfdate,Hebrew date\n" 2020-09-19 ",' + csv_field(F_22177) + b"\n", b"", 0),
+    (RAW + ["--field", "1"], b"\xef\xbb\xbf2020-09-19\n", b"\xef\xbb\xbf" + field_bytes(F_22177)
+     + b"\n", b"", 0),
     # Tab-separated by default, where the gershayim needs no quotes; the field
     # is converted to UTF-8 and the other bytes are left as they are.
     (["--field", "2", "-"], "\u05d0\t2020-09-19\t\xe9\n".encode("utf-8", "surrogateescape")
