@@ -182,7 +182,9 @@ struct name_entry {
   std::int32_t code;
 };
 
-// Month names, Hebrew and Latin, with their common spellings.
+// Month names, Hebrew and Latin: hebcal's Sephardic and Ashkenazic spellings
+// (Sh'vat, Teves, Cheshvon, Odor, Iyyor, Nison, Sivon, Ov) and the other
+// common ones. Apostrophes are all ' by now.
 constexpr name_entry month_words[] = {
     {"\xFA\xF9\xF8\xE9", 1},  // תשרי
     {"tishri", 1},
@@ -194,6 +196,7 @@ constexpr name_entry month_words[] = {
     {"\xEE\xF8\xE7\xF9\xE5\xE5\xEF", 2},
     {"heshvan", 2},
     {"cheshvan", 2},
+    {"cheshvon", 2},
     {"chesvan", 2},
     {"hesvan", 2},
     {"marheshvan", 2},
@@ -205,32 +208,40 @@ constexpr name_entry month_words[] = {
     {"\xE8\xE1\xFA", 4},  // טבת
     {"tevet", 4},
     {"teves", 4},
-    {"tevet", 4},
+    {"teyves", 4},
     {"teveth", 4},
     {"tebeth", 4},
     {"\xF9\xE1\xE8", 5},  // שבט
+    {"sh'vat", 5},
     {"shevat", 5},
     {"shvat", 5},
     {"shebat", 5},
     {"\xE0\xE3\xF8", 6},  // אדר
     {"adar", 6},
+    {"odor", 6},
+    {"\xE5\xE0\xE3\xF8", 14},  // ואדר
+    {"veadar", 14},
+    {"ve'adar", 14},
     {"\xF0\xE9\xF1\xEF", 7},  // ניסן
     {"nisan", 7},
     {"nissan", 7},
+    {"nison", 7},
     {"\xE0\xE9\xE9\xF8", 8},  // אייר
     {"\xE0\xE9\xF8", 8},
     {"iyar", 8},
     {"iyyar", 8},
-    {"iyar", 8},
+    {"iyyor", 8},
     {"\xF1\xE9\xE5\xEF", 9},  // סיון
     {"\xF1\xE9\xE5\xE5\xEF", 9},
     {"sivan", 9},
+    {"sivon", 9},
     {"siwan", 9},
     {"\xFA\xEE\xE5\xE6", 10},  // תמוז
     {"tammuz", 10},
     {"tamuz", 10},
     {"\xE0\xE1", 11},  // אב
     {"av", 11},
+    {"ov", 11},
     {"ab", 11},
     {"\xE0\xEC\xE5\xEC", 12},  // אלול
     {"elul", 12},
@@ -252,6 +263,8 @@ constexpr name_entry adar_words[] = {
     {"b", 14},
     {"bet", 14},
     {"beth", 14},
+    {"beit", 14},
+    {"beis", 14},
     {"sheni", 14},
     {"\xE1'", 14},
     {"\xE1", 14},          // ב
@@ -286,6 +299,7 @@ constexpr name_entry weekday_words[] = {
 
 constexpr std::string_view day_word = "\xE9\xE5\xED";      // יום, before a weekday
 constexpr std::string_view menachem = "\xEE\xF0\xE7\xED";  // מנחם, before Av
+constexpr std::string_view mar = "mar";                    // before Cheshvan
 constexpr char prefix_bet = '\xE1';                        // ב before a month: "בניסן"
 
 template <std::size_t count>
@@ -323,11 +337,30 @@ bool parse_numeral(std::string_view word, std::int32_t& thousands, std::int32_t&
   return letters > 0 && marks <= 1 && value < 1000;
 }
 
-// A day: digits or a numeral without thousands.
+// The English ordinal ending of a day: 1st, 2nd, 3rd, 4th, 11th, 22nd.
+std::string_view ordinal_suffix(std::int32_t day) {
+  if (day % 100 >= 11 && day % 100 <= 13) return "th";
+  switch (day % 10) {
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
+  }
+}
+
+// A day: digits, digits with their ordinal ending as hebcal writes them
+// ("15th of Sh'vat"; a wrong ending is taken for a typing mistake, as GNU date
+// does), or a numeral without thousands.
 bool parse_day_word(std::string_view word, std::int32_t& day) {
-  if (all_digits(word)) {
-    day = digits_value(word);
-    return true;
+  std::size_t digits = 0;
+  while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+  if (digits > 0 && all_digits(word.substr(0, digits))) {
+    day = digits_value(word.substr(0, digits));
+    return digits == word.size() || word.substr(digits) == ordinal_suffix(day);
   }
   std::int32_t thousands = 0;
   return parse_numeral(word, thousands, day) && thousands == 0;
@@ -368,10 +401,12 @@ bool parse_year_words(const word_list& words, std::size_t from, std::int32_t mil
 std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::size_t after) {
   if (at >= words.size()) return 0;
   std::string_view word = words[at];
-  if (word == menachem || word == "menachem") {
-    if (at + 1 >= words.size() || look_up(month_words, words[at + 1]) != 11) return 0;
+  // Two-word names: Menachem Av, Mar Cheshvan.
+  const std::int32_t named = word == menachem || word == "menachem" ? 11 : word == mar ? 2 : 0;
+  if (named != 0) {
+    if (at + 1 >= words.size() || look_up(month_words, words[at + 1]) != named) return 0;
     at += 2;
-    return 11;
+    return named;
   }
   std::string_view suffix;
   if (const std::size_t dash = word.find('-'); dash != std::string_view::npos) {
@@ -417,6 +452,7 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
   }
   if (at < words.size() && parse_day_word(words[at], date.day)) {
     std::size_t next = at + 1;
+    if (next < words.size() && words[next] == "of") ++next;  // hebcal's "15th of Nisan"
     date.month = parse_month_words(words, next, 1);
     return date.month != 0 && parse_year_words(words, next, millennium, date.year);
   }
