@@ -38,8 +38,14 @@ std::int32_t letter_place(char c) {
   return letter_places[static_cast<unsigned char>(c) - first_letter];
 }
 
-// One character in the one-byte form: 0 to drop it (direction marks), -1
-// when it has no place in a date.
+// Stands for a character that has no place in a date, so that the word
+// holding it is the one named in the message.
+constexpr char unreadable = '\x01';
+
+// One character in the one-byte form, or 0 to drop it: the vowel points and
+// cantillation marks (general category Mn in U+0591 to U+05C7) and the
+// bidirectional controls, which a web page or word processor adds and which
+// change nothing the date says.
 int from_code_point(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<int>(c - 'A' + 'a') : static_cast<int>(c);
   if (c >= 0x05D0 && c <= 0x05EA) return static_cast<int>(first_letter + (c - 0x05D0));
@@ -60,37 +66,13 @@ int from_code_point(char32_t c) {
       return '-';
     case 0x00A0:
       return ' ';
-    case 0x200E:  // left-to-right and right-to-left marks
-    case 0x200F:
-      return 0;
+    case 0x05C0:  // paseq, sof pasuq and nun hafukha are punctuation, not marks
+    case 0x05C3:
+    case 0x05C6:
+      return unreadable;
     default:
-      return -1;
-  }
-}
-
-// Windows-1255 bytes from 0x80 on, in the same one-byte form.
-int from_windows_1255(unsigned char b) {
-  if (b >= first_letter && b <= last_letter) return b;
-  switch (b) {
-    case 0xD7:  // geresh
-    case 0x91:
-    case 0x92:
-      return '\'';
-    case 0xD8:  // gershayim
-    case 0x93:
-    case 0x94:
-      return '"';
-    case 0xCE:  // maqaf
-    case 0x96:
-    case 0x97:
-      return '-';
-    case 0xA0:
-      return ' ';
-    case 0xFD:
-    case 0xFE:
-      return 0;
-    default:
-      return -1;
+      if (c >= 0x0591 && c <= 0x05C7) return 0;
+      return is_bidi_control(c) ? 0 : unreadable;
   }
 }
 
@@ -100,49 +82,28 @@ int from_windows_1255(unsigned char b) {
 constexpr std::size_t longest_text = 96;
 struct one_byte_text {
   char bytes[longest_text];
+  std::size_t starts[longest_text];  // where each character starts in the text
   std::size_t size = 0;
   std::string_view view() const { return {bytes, size}; }
 };
 
 bool to_one_byte_form(std::string_view text, one_byte_text& out, std::string& problem) {
-  bool utf8 = true;
-  for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t length = utf8_sequence_length(rest);
-    if (length == 0) {
-      utf8 = false;
-      break;
-    }
-    rest.remove_prefix(length);
-  }
+  const bool utf8 = is_valid_utf8(text);
   out.size = 0;
-  while (!text.empty()) {
-    int c = 0;
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) {
-      c = from_code_point(lead);
-    } else if (utf8) {
-      length = utf8_sequence_length(text);
-      char32_t value = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-      for (std::size_t i = 1; i < length; ++i) {
-        value = value << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
-      }
-      c = from_code_point(value);
-    } else {
-      c = from_windows_1255(lead);
-    }
-    if (c < 0) {
-      problem = "not a Hebrew date: " + quoted(text.substr(0, length)) + " is not part of one";
-      return false;
-    }
-    if (c > 0) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = utf8 ? utf8_sequence(text.substr(at), c) : 1;
+    if (!utf8) c = windows_1255_character(static_cast<unsigned char>(text[at]));
+    const int one_byte = c == 0 ? unreadable : from_code_point(c);  // a NUL, or no character
+    if (one_byte != 0) {
       if (out.size == longest_text) {
         problem = "not a Hebrew date: too long";
         return false;
       }
-      out.bytes[out.size++] = static_cast<char>(c);
+      out.starts[out.size] = at;
+      out.bytes[out.size++] = static_cast<char>(one_byte);
     }
-    text.remove_prefix(length);
+    at += length;
   }
   return true;
 }
@@ -462,6 +423,21 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
          parse_year_words(words, next + 1, millennium, date.year);
 }
 
+// Whether a word can stand in some place of a date: the first that cannot is
+// the one a refusal names.
+bool is_date_word(std::string_view word) {
+  if (word == "of" || word == day_word || word == menachem || word == "menachem" || word == mar ||
+      look_up(weekday_words, word) != 0 || look_up(adar_words, word) != 0) {
+    return true;
+  }
+  std::int32_t day = 0, thousands = 0, value = 0;
+  if (parse_day_word(word, day) || parse_numeral(word, thousands, value)) return true;
+  word_list alone;
+  alone.words[alone.count++] = word;
+  std::size_t at = 0;
+  return parse_month_words(alone, at, 0) != 0;
+}
+
 // YEAR-MM-DD with the month codes.
 bool parse_numeric(std::string_view text, hebrew_date_text& date) {
   const std::size_t first = text.find('-');
@@ -505,6 +481,16 @@ bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebr
   date = {};
   const word_list words = split_words(one_byte.view());
   if (!words.too_many && parse_words(words, millennium, date)) return true;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (is_date_word(words[i])) continue;
+    // The word as the user wrote it, with its points and marks.
+    const auto first = static_cast<std::size_t>(words[i].data() - one_byte.bytes);
+    const std::size_t end = first + words[i].size();
+    const std::size_t from = one_byte.starts[first];
+    const std::size_t to = end < one_byte.size ? one_byte.starts[end] : text.size();
+    problem = "not a Hebrew date: " + quoted(text.substr(from, to - from)) + " is not part of one";
+    return false;
+  }
   problem =
       "not a Hebrew date: give [weekday] day month year, in Hebrew letters or with a Latin month "
       "name, or YEAR-MM-DD with month codes";

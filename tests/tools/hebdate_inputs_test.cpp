@@ -212,9 +212,41 @@ const form_case form_cases[] = {
      1},                                                                   // יום א'
     {"\xE0' \xE0\xE3\xF8-\xE1' \xE4'\xFA\xF9\xF4\"\xE3", 5784, 14, 1, 0},  // א' אדר-ב' ה'תשפ"ד
     {"\xE0' \xE0\xE3\xF8 \xE0' \xFA\xF9\xF4\"\xE3", 5784, 13, 1, 0},  // א' אדר א' תשפ"ד
-    {"\xE0' \xFA\xF9\xF8\xE9 \xE5''", 6000, 1, 1, 0},                 // ו'': 6000
-    {"\xE0' \xFA\xF9\xF8\xE9 \xE9'\xE0'", 10001, 1, 1, 0},            // י'א': yod is 10
-    {"\xE0' \xFA\xF9\xF8\xE9 \xEB'\xE0'", 11001, 1, 1, 0},            // כ'א': kaf is 11
+    {"\xD7\x98\"\xD7\x95 \xD7\x91\xD6\xB0\xD6\xBC\xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 0},  // points, and ב before the month
+    {"\xD7\x98\xD7\xB4\xD7\x95 \xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD6\x91\xD7\x9F "
+     "\xD7\x94\xD7\xB3\xD7\xAA\xD7\xA9\xD7\xA4\xD7\xB4\xD7\x94",
+     5785, 7, 15, 0},  // a cantillation mark
+    {"\xD7\x99\xD7\x95\xD6\xB9\xD7\x9D "
+     "\xD7\xA8\xD6\xB4\xD7\x90\xD7\xA9\xD7\x81\xD7\x95\xD6\xB9\xD7\x9F, \xD7\x98\"\xD7\x95 "
+     "\xD7\x91\xD6\xB0\xD6\xBC\xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\x9F "
+     "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 1},  // יום and its comma
+    {"\xD7\x99\xD7\x95\xD7\x9D \xD7\xA8\xD7\x90\xD7\xA9\xD7\x95\xD7\x9F, \xD7\x98\"\xD7\x95 "
+     "\xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 1},
+    {"\xD7\x90' \xD7\x91\xD7\x90\xD7\x93\xD7\xA8 \xD7\x91' \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
+     5784, 14, 1, 0},
+    {"\xD7\x90' \xD7\x90\xD7\x93\xD7\xA8\xD6\xBE\xD7\x91' \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93", 5784,
+     14, 1, 0},  // maqaf
+    {"\xD7\x98\xE2\x80\x9D\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xD7\x94\xE2\x80\x99\xD7\xAA\xD7\xA9\xD7\xA4\xE2\x80\x9D\xD7\x94",
+     5785, 7, 15, 0},  // typographic marks
+    {"\xE2\x80\x8F\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xE2\x81\xA7\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94\xE2\x81\xA9",
+     5785, 7, 15, 0},  // bidirectional controls
+    {"\xD7\x9B\xD7\xB4\xD7\x90 \xD7\x90\xD6\xB7\xD7\x93\xD6\xB8\xD7\xA8 \xD7\x90\xD7\xB3 "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\xD7\xB4\xD7\x93",
+     5784, 13, 21, 0},  // as hebcal --lang he writes it
+    {"\xD7\x98\"\xD7\x95 \xD7\x95\xD7\x90\xD7\x93\xD7\xA8 \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93", 5784,
+     14, 15, 0},
+    {"\xE8\"\xE5 \xE1\xCC\xF0\xC4\xE9\xF1\xC8\xEF \xFA\xF9\xF4\"\xE4", 5785, 7, 15,
+     0},                                                                 // Windows-1255 points
+    {"\xE0' \xE0\xE3\xF8\xCE\xE1' \xFA\xF9\xF4\"\xE3", 5784, 14, 1, 0},  // Windows-1255 maqaf
+    {"\xE0' \xFA\xF9\xF8\xE9 \xE5''", 6000, 1, 1, 0},                    // ו'': 6000
+    {"\xE0' \xFA\xF9\xF8\xE9 \xE9'\xE0'", 10001, 1, 1, 0},               // י'א': yod is 10
+    {"\xE0' \xFA\xF9\xF8\xE9 \xEB'\xE0'", 11001, 1, 1, 0},               // כ'א': kaf is 11
 };
 
 TEST(hebrew_input, forms) {
@@ -289,7 +321,22 @@ const refusal_case refusals[] = {
     {"1 Nisan 999999999", "no such date: the year 999999999 is outside 1 to"},
     {"Monday 15 Nisan 5785", "wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday"},
     {"\xF9\xF0\xE9 \xE8\"\xE5 \xF0\xE9\xF1\xEF \xFA\xF9\xF4\"\xE4", "is a Sunday, not a Monday"},
-    {"15 Nisaan 5785", "not a Hebrew date"},
+    {"15 Nisaan 5785", "not a Hebrew date: \"Nisaan\" is not part of one"},
+    {"15 Ni\xE2\x80\xAEsaan 5785",
+     "not a Hebrew date: \"Ni\\xE2\\x80\\xAEsaan\" is not part of one"},
+    {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\xA1\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     "not a Hebrew date: \"\xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\xA1\xD7\x9F\" "
+     "is not part of one"},
+    {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F\xD7\x80 "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     "not a Hebrew date: \"\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F\xD7\x80\" is not part of "
+     "one"},
+    {"15 \xCC\x81 Nisan 5785", "not a Hebrew date: \"\\xCC\\x81\" is not part of one"},
+    // Windows-1255, shown decoded
+    {"\xE8\"\xE5 \xF0\xE9\xF1\xF1\xEF \xFA\xF9\xF4\"\xE4",
+     "not a Hebrew date: \"\xD7\xA0\xD7\x99\xD7\xA1\xD7\xA1\xD7\x9F\" is not part of "
+     "one"},
     {"2th of Nisan, 5785", "not a Hebrew date"},  // a wrong ordinal ending
     {"15 Mar Nisan 5785", "not a Hebrew date"},
     {"15 Veadar II 5784", "not a Hebrew date"},
@@ -301,7 +348,8 @@ const refusal_case refusals[] = {
     {"15 Nisan 5785 \xE2\x98\x83", "not a Hebrew date: \"\xE2\x98\x83\" is not part of one"},
     {"", "not a Hebrew date"},
     {"1 1 1 1 1 1 1 1 1 Nisan 5785", "not a Hebrew date"},
-    {"15 Nisan 5785                                                                                "
+    {"15 Nisan 5785                                                                    "
+     "            "
      "     ",
      "not a Hebrew date: too long"},
 };
@@ -421,13 +469,32 @@ TEST(quoting, escapes_what_cannot_be_shown) {
       {"20\0x"sv, "\"20\\x00x\""},  // a NUL neither ends nor hides the text
       {"a\tb\nc\rd\x1B[0m\x7F", "\"a\\tb\\nc\\rd\\x1B[0m\\x7F\""},
       {"back\\slash", "\"back\\\\slash\""},
-      {"\xE8\"\xE5", "\"\\xE8\"\\xE5\""},                // Windows-1255 bytes
+      {"\xE8\"\xE5", "\"\xD7\x98\"\xD7\x95\""},          // Windows-1255, decoded
       {"\xD7\x98\"\xD7\x95", "\"\xD7\x98\"\xD7\x95\""},  // UTF-8 Hebrew as it is
       {"\xC2\x85", "\"\\xC2\\x85\""},                    // a C1 control
-      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80", "\"\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80\""},
-      {"\xE2\x82", "\"\\xE2\\x82\""},  // cut short
+      // Not UTF-8 (overlong, a surrogate, past U+10FFFF, cut short), so
+      // Windows-1255: the bytes with no character escaped, the first a point
+      // with nothing to sit on.
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+       "\"\\xC0\xC2\xAF\xD7\x9D\xC2\xA0\xE2\x82\xAC\xD7\xA4\\x90\xE2\x82\xAC\xE2\x82\xAC\""},
+      {"\xE2\x82", "\"\xD7\x92\xE2\x80\x9A\""},
+      {"\xF9\x81\xFF\xD9", "\"\xD7\xA9\\x81\\xFF\\xD9\""},
+      {"\xE0\xFD\xC8", "\"\xD7\x90\\xFD\xD6\xB8\""},  // RLM escaped, the point on its letter
+      // Bidirectional controls would reorder the message around them.
+      {"2020\xE2\x80\xAE-09-19", "\"2020\\xE2\\x80\\xAE-09-19\""},  // U+202E
+      {"\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9\xD8\x9C",
+       "\"\\xE2\\x80\\x8E\\xE2\\x80\\x8F\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xD8\\x9C\""},
+      // A combining mark first, and after its letter.
+      {"\xD6\xB8\xD7\x90\xD6\xB8", "\"\\xD6\\xB8\xD7\x90\xD6\xB8\""},
+      {"\xCC\x81"
+       "e",
+       "\"\\xCC\\x81e\""},
   };
   for (const quoting_case& c : cases) EXPECT_EQ(quoted(c.text), c.shown) << c.shown;
+  EXPECT_EQ(quoted("2020-01-00", '\''), "'2020-01-00'");
+  for (const std::string_view bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+    EXPECT_EQ(utf8_sequence_length(bad), 0U) << quoted(bad);
+  }
 }
 
 }  // namespace
