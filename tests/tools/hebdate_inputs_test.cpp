@@ -373,8 +373,8 @@ TEST(gregorian_input, century_rules_and_forms) {
   struct gregorian_case {
     const char* text;
     bool accepted;
-    std::int64_t count;  // when accepted
-    const char* problem;
+    std::int64_t count;   // when accepted
+    const char* problem;  // or, when accepted and not YYYY-MM-DD, the date as written back
   };
   const gregorian_case cases[] = {
       {"2000-02-29", true, 14669, ""},  // divisible by 400: a leap year
@@ -397,7 +397,21 @@ TEST(gregorian_input, century_rules_and_forms) {
       {"2020-13-01", false, 0, "no month 13"},
       {"2020-00-10", false, 0, "no month 0"},
       {"2020-04-31", false, 0, "April 2020 has 30 days"},
-      {"2020-9-19", false, 0, "not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"33000-02-29", false, 0, "no such date: February 33000 has 28 days"},
+      {"2020-01-00", false, 0, "no such date"},
+      {"2020-01-32", false, 0, "no such date: January 2020 has 31 days"},
+      // One- or two-digit month and day, with - or / throughout
+      {"2020-9-19", true, 22177, "2020-09-19"},
+      {"2020-9-1", true, 22159, "2020-09-01"},
+      {"2020/09/19", true, 22177, "2020-09-19"},
+      {"2020/9/1", true, 22159, "2020-09-01"},
+      {"20000/2/29", true, 6589034, "20000-02-29"},
+      {"2020-9/19", false, 0, "not a date of the form"},
+      {"2020/09-19", false, 0, "not a date of the form"},
+      {"2020-009-19", false, 0, "not a date of the form"},
+      {"2020-09-", false, 0, "not a date of the form"},
+      {"2020--19", false, 0, "not a date of the form"},
+      {"2020-09-19-", false, 0, "not a date of the form"},
       {"2020091", false, 0, "not a date of the form"},
       {"2020-09-1x", false, 0, "not a date of the form"},
   };
@@ -409,7 +423,8 @@ TEST(gregorian_input, century_rules_and_forms) {
       EXPECT_EQ(count, c.count) << c.text;
       EXPECT_EQ(iso_date_of_host_day(count), std::string(c.text).size() == 8
                                                  ? iso_date_of_host_day(c.count)
-                                                 : std::string(c.text));
+                                             : *c.problem != 0 ? std::string(c.problem)
+                                                               : std::string(c.text));
     } else {
       EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
     }
