@@ -77,23 +77,38 @@ int finish_output(int status, int earlier_error) {
 }
 
 // The input as a host day count; "today", "yesterday" and "tomorrow" in
-// every kind.
-bool parse_input(std::string_view text, const options& o, double& value, std::string& problem) {
+// every kind. `problem` is the whole message, quoting `typed` as it came.
+bool parse_input(std::string_view typed, const options& o, double& value, std::string& problem) {
+  const std::string_view text = trimmed(typed);
   std::int64_t count = 0;
   if (text.empty()) {
-    problem = "empty input";
+    problem = quoted(typed) + ": empty input";
     return false;
   }
   if (!parse_relative_day(text, count)) {
+    bool read = true;
     switch (o.kind) {
       case input_kind::day_counts:
-        return parse_day_count(text, value, problem);
+        read = parse_day_count(text, value, problem);
+        if (read) return true;
+        break;
       case input_kind::dates:
-        if (!parse_gregorian_date(text, count, problem)) return false;
+        read = parse_gregorian_date(text, count, problem);
+        if (!read && looks_like_hebrew_date(text)) {
+          problem = quoted(typed) + " looks like a Hebrew date; use --hebrew";
+          return false;
+        }
+        if (read && count >= first_day_after_year_4000 && looks_like_hebrew_date(text)) {
+          report(quoted(typed) + " looks like a Hebrew date; use --hebrew");
+        }
         break;
       case input_kind::hebrew_dates:
-        if (!parse_hebrew_date(text, o.millennium, count, problem)) return false;
+        read = parse_hebrew_date(text, o.millennium, count, problem);
         break;
+    }
+    if (!read) {
+      problem = refusal_message(typed, problem);
+      return false;
     }
   }
   value = static_cast<double>(count);
@@ -116,7 +131,7 @@ class session {
   void run_input(std::string_view text, std::uint64_t line) {
     double value = 0;
     if (!parse_input(text, options_, value, problem_)) {
-      fail(line, quoted(text) + ": " + problem_);
+      fail(line, problem_);
       return;
     }
     run_value(text, line, value);

@@ -497,6 +497,22 @@ bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebr
   return false;
 }
 
+bool looks_like_hebrew_date(std::string_view text) {
+  hebrew_date_text date;
+  std::string problem;
+  if (parse_hebrew_date_text(text, default_millennium, date, problem)) {
+    return date.year > 4000 || !parse_numeric(text, date);
+  }
+  one_byte_text one_byte;
+  if (!to_one_byte_form(text, one_byte, problem)) return false;
+  const word_list words = split_words(one_byte.view());
+  for (std::size_t i = 0; i < words.size() && words.size() > 1; ++i) {
+    std::size_t at = i;
+    if (parse_month_words(words, at, 0) != 0) return true;
+  }
+  return false;
+}
+
 bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
                         std::string& problem) {
   date = {};

@@ -54,6 +54,12 @@ bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::
 bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
                        std::string& problem);
 
+// Whether a text that is no Gregorian date is a Hebrew one typed without
+// --hebrew: it names a Hebrew month, in Latin or Hebrew letters, beside other
+// words ("15 Nisan 5785", "Nisan 5785"), or reads as a Hebrew date with a
+// year above 4000 ("5785-13-01"), the years no Gregorian input means.
+bool looks_like_hebrew_date(std::string_view text);
+
 // Latin names for messages and headings: "Nisan", "Adar II".
 const char* latin_month_name(std::int32_t month_code);
 const char* weekday_english_name(std::int32_t weekday);

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "tools/quoting.hpp"
+
 namespace qorvelin::tools {
 
 namespace chrono = std::chrono;
@@ -120,6 +122,17 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
   }
   count = host_day_count(date) + cycle_days * cycles;
   return true;
+}
+
+std::string refusal_message(std::string_view text, std::string_view problem) {
+  constexpr std::string_view no_such_date = "no such date";
+  if (problem.starts_with(no_such_date)) {
+    return "invalid date " + quoted(text, '\'') + std::string(problem.substr(no_such_date.size()));
+  }
+  if (problem.starts_with("no month") || problem.starts_with("wrong weekday")) {
+    return "invalid date " + quoted(text, '\'') + ": " + std::string(problem);
+  }
+  return quoted(text) + ": " + std::string(problem);
 }
 
 namespace {

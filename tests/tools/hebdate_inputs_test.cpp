@@ -432,6 +432,64 @@ TEST(gregorian_input, century_rules_and_forms) {
   EXPECT_EQ(iso_date_of_host_day(-2088937), "-3760-09-07");  // 1 Tishri of year 1
 }
 
+// What a refusal says, whole, as GNU date says it for a date that names no
+// day, with the reason kept; Hebrew reasons the same way.
+TEST(gregorian_input, refusal_messages) {
+  struct message_case {
+    const char* text;
+    bool hebrew;
+    const char* message;
+  };
+  const message_case cases[] = {
+      {"2020-01-00", false, "invalid date '2020-01-00'"},
+      {"2020-02-30", false, "invalid date '2020-02-30': February 2020 has 29 days"},
+      {"2020-13-01", false, "invalid date '2020-13-01': no month 13"},
+      {"2020-9-x", false, "\"2020-9-x\": not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"30 Heshvan 5784", true, "invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days"},
+      {"5785-15-01", true, "invalid date '5785-15-01': no month code 15: the codes are 1 to 14"},
+      {"Monday 15 Nisan 5785", true,
+       "invalid date 'Monday 15 Nisan 5785': wrong weekday: 15 Nisan 5785 is a Sunday, not a "
+       "Monday"},
+      {"15 Nisaan 5785", true,
+       "\"15 Nisaan 5785\": not a Hebrew date: \"Nisaan\" is not part of one"},
+  };
+  for (const message_case& c : cases) {
+    std::int64_t count = 0;
+    std::string problem;
+    ASSERT_FALSE(c.hebrew ? parse_hebrew_date(c.text, default_millennium, count, problem)
+                          : parse_gregorian_date(c.text, count, problem))
+        << c.text;
+    EXPECT_EQ(refusal_message(c.text, problem), c.message);
+  }
+}
+
+// A Hebrew date typed without --hebrew is told so: any Hebrew month name
+// among other words, or a Hebrew date's form with a year no Gregorian date
+// means; never a Gregorian date or a bare word.
+TEST(hebrew_input, looks_like_a_hebrew_date) {
+  struct hint_case {
+    const char* text;
+    bool hebrew;
+  };
+  const hint_case cases[] = {
+      {"15 Nisan 5785", true},
+      {"15th of Sh'vat, 5786", true},
+      {"Nisan 5785", true},
+      {"15 Mar Cheshvan", true},
+      {"\xD7\x98\"\xD7\x95 \xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F", true},  // ט"ו בניסן
+      {"5785-07-15", true},
+      {"5784-13-01", true},
+      {"2020-09-19", false},
+      {"2020-13-01", false},
+      {"4000-07-15", false},
+      {"Nisan", false},
+      {"15 March 2020", false},
+      {"12x", false},
+      {"", false},
+  };
+  for (const hint_case& c : cases) EXPECT_EQ(looks_like_hebrew_date(c.text), c.hebrew) << c.text;
+}
+
 // A line read in place must give what the general parser gives for it, and
 // take no line the general parser would read otherwise (after trimming, with
 // its carriage return, or as no number).
