@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,6 +261,27 @@ TEST(hebrew_input, forms) {
     EXPECT_EQ(date.day, c.day) << quoted(c.text);
     EXPECT_EQ(date.weekday, c.weekday) << quoted(c.text);
   }
+}
+
+// What hebcal writes, in English with both spellings and in pointed Hebrew,
+// names the day hebcal gave beside it.
+TEST(hebrew_input, hebcal_output_reads_back) {
+  std::ifstream in(QORVELIN_TEST_DATA_DIR "/hebcal_dates.txt");
+  std::int32_t lines = 0, hebrew = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++lines;
+    const std::string gregorian = line.substr(0, 10), text = line.substr(11);
+    if (static_cast<unsigned char>(text[0]) >= 0x80) ++hebrew;
+    std::int64_t wanted = 0, got = 0;
+    std::string problem;
+    ASSERT_TRUE(parse_gregorian_date(gregorian, wanted, problem)) << line;
+    EXPECT_TRUE(parse_hebrew_date(text, default_millennium, got, problem))
+        << line << ": " << problem;
+    EXPECT_EQ(got, wanted) << line;
+  }
+  EXPECT_EQ(lines, 20);
+  EXPECT_EQ(hebrew, 8);
 }
 
 TEST(hebrew_input, millennium_for_years_without_thousands) {
