@@ -304,13 +304,30 @@ TEST(hebrew_input, known_days) {
     std::int64_t count;
   };
   const known days[] = {
-      {"1 Tishri 5781", 22177},                                          // 2020-09-19
-      {"16 Adar II 5784", 23461},                                        // 2024-03-26
-      {"15 Adar I 5784", 23430},                                         // 2024-02-24
-      {"15 Nisan 5780", 22014},                                          // 2020-04-09
-      {"1 Tishri 5800", 29116},                                          // 2039-09-19
-      {"1 Tishri 6000", 102175},          {"29 Tishri 23761", 6589335},  // the format's last day
+      {"1 Tishri 5781", 22177},    // 2020-09-19
+      {"16 Adar II 5784", 23461},  // 2024-03-26
+      {"15 Adar I 5784", 23430},   // 2024-02-24
+      {"15 Nisan 5780", 22014},    // 2020-04-09
+      {"1 Tishri 5800", 29116},    // 2039-09-19
+      {"1 Tishri 6000", 102175},
+      {"29 Tishri 23761", 6589335},  // the format's last day
       {"Tuesday 16 Adar II 5784", 23461},
+      {"\xD7\x98\"\xD7\x95 \xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},  // 2025-04-13, as a date is written
+      {"\xD7\x99\xD7\x95\xD7\x9D \xD7\xA8\xD7\x90\xD7\xA9\xD7\x95\xD7\x9F, \xD7\x98\"\xD7\x95 "
+       "\xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},
+      {"15 Nisan 5785", 23844},
+      {"5785-07-15", 23844},
+      {"\xD7\x90' \xD7\x91\xD7\x90\xD7\x93\xD7\xA8 \xD7\x91' \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
+       23446},  // 2024-03-11
+      {"\xD7\xA9\xD7\x91\xD7\xAA \xD7\x90' \xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x90",
+       22177},  // the module's own fields
+      {"\xD7\xA9\xD7\x9C\xD7\x99\xD7\xA9\xD7\x99 \xD7\x98\"\xD7\x96 "
+       "\xD7\x90\xD7\x93\xD7\xA8-\xD7\x91' \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
+       23461},
   };
   for (const known& k : days) {
     std::int64_t count = 0;
