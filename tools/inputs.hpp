@@ -22,7 +22,8 @@ std::int64_t host_day_count(std::chrono::year_month_day date);
 // "-0001-12-31"; years past <chrono>'s 32767 as well.
 std::string iso_date_of_host_day(std::int64_t count);
 
-// YYYY-MM-DD or YYYYMMDD, with a year of four or five digits.
+// YYYY-MM-DD or YYYYMMDD, with a year of four or five digits; the month and
+// day may have one digit, and / may stand for - throughout (2020/9/19).
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);
 
 // The message for an input that was not read, from the parser's reason. A
