@@ -52,7 +52,7 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
 bool field_output::write_input(std::string_view text, std::uint64_t line) {
   double value = 0;
   if (!parse_input(text, options_, value, problem_)) {
-    fail(line, quoted(text) + ": " + problem_);
+    fail(line, problem_);
     return false;
   }
   return write_value(text, line, value);
@@ -62,7 +62,7 @@ bool field_output::field_of_input(std::string_view text, std::uint64_t line,
                                   std::string_view& field) {
   double value = 0;
   if (!parse_input(text, options_, value, problem_)) {
-    fail(line, quoted(text) + ": " + problem_);
+    fail(line, problem_);
     return false;
   }
   if (!format(text, line, value, options_.width, field)) return false;

@@ -38,8 +38,14 @@ std::int32_t letter_place(char c) {
   return letter_places[static_cast<unsigned char>(c) - first_letter];
 }
 
-// One character in the one-byte form: 0 to drop it (direction marks), -1
-// when it has no place in a date.
+// Stands for a character that has no place in a date, so that the word
+// holding it is the one named in the message.
+constexpr char unreadable = '\x01';
+
+// One character in the one-byte form, or 0 to drop it: the vowel points and
+// cantillation marks (general category Mn in U+0591 to U+05C7) and the
+// bidirectional controls, which a web page or word processor adds and which
+// change nothing the date says.
 int from_code_point(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<int>(c - 'A' + 'a') : static_cast<int>(c);
   if (c >= 0x05D0 && c <= 0x05EA) return static_cast<int>(first_letter + (c - 0x05D0));
@@ -60,37 +66,13 @@ int from_code_point(char32_t c) {
       return '-';
     case 0x00A0:
       return ' ';
-    case 0x200E:  // left-to-right and right-to-left marks
-    case 0x200F:
-      return 0;
+    case 0x05C0:  // paseq, sof pasuq and nun hafukha are punctuation, not marks
+    case 0x05C3:
+    case 0x05C6:
+      return unreadable;
     default:
-      return -1;
-  }
-}
-
-// Windows-1255 bytes from 0x80 on, in the same one-byte form.
-int from_windows_1255(unsigned char b) {
-  if (b >= first_letter && b <= last_letter) return b;
-  switch (b) {
-    case 0xD7:  // geresh
-    case 0x91:
-    case 0x92:
-      return '\'';
-    case 0xD8:  // gershayim
-    case 0x93:
-    case 0x94:
-      return '"';
-    case 0xCE:  // maqaf
-    case 0x96:
-    case 0x97:
-      return '-';
-    case 0xA0:
-      return ' ';
-    case 0xFD:
-    case 0xFE:
-      return 0;
-    default:
-      return -1;
+      if (c >= 0x0591 && c <= 0x05C7) return 0;
+      return is_bidi_control(c) ? 0 : unreadable;
   }
 }
 
@@ -100,49 +82,28 @@ int from_windows_1255(unsigned char b) {
 constexpr std::size_t longest_text = 96;
 struct one_byte_text {
   char bytes[longest_text];
+  std::size_t starts[longest_text];  // where each character starts in the text
   std::size_t size = 0;
   std::string_view view() const { return {bytes, size}; }
 };
 
 bool to_one_byte_form(std::string_view text, one_byte_text& out, std::string& problem) {
-  bool utf8 = true;
-  for (std::string_view rest = text; !rest.empty();) {
-    const std::size_t length = utf8_sequence_length(rest);
-    if (length == 0) {
-      utf8 = false;
-      break;
-    }
-    rest.remove_prefix(length);
-  }
+  const bool utf8 = is_valid_utf8(text);
   out.size = 0;
-  while (!text.empty()) {
-    int c = 0;
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) {
-      c = from_code_point(lead);
-    } else if (utf8) {
-      length = utf8_sequence_length(text);
-      char32_t value = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-      for (std::size_t i = 1; i < length; ++i) {
-        value = value << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
-      }
-      c = from_code_point(value);
-    } else {
-      c = from_windows_1255(lead);
-    }
-    if (c < 0) {
-      problem = "not a Hebrew date: " + quoted(text.substr(0, length)) + " is not part of one";
-      return false;
-    }
-    if (c > 0) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = utf8 ? utf8_sequence(text.substr(at), c) : 1;
+    if (!utf8) c = windows_1255_character(static_cast<unsigned char>(text[at]));
+    const int one_byte = c == 0 ? unreadable : from_code_point(c);  // a NUL, or no character
+    if (one_byte != 0) {
       if (out.size == longest_text) {
         problem = "not a Hebrew date: too long";
         return false;
       }
-      out.bytes[out.size++] = static_cast<char>(c);
+      out.starts[out.size] = at;
+      out.bytes[out.size++] = static_cast<char>(one_byte);
     }
-    text.remove_prefix(length);
+    at += length;
   }
   return true;
 }
@@ -182,7 +143,9 @@ struct name_entry {
   std::int32_t code;
 };
 
-// Month names, Hebrew and Latin, with their common spellings.
+// Month names, Hebrew and Latin: hebcal's Sephardic and Ashkenazic spellings
+// (Sh'vat, Teves, Cheshvon, Odor, Iyyor, Nison, Sivon, Ov) and the other
+// common ones. Apostrophes are all ' by now.
 constexpr name_entry month_words[] = {
     {"\xFA\xF9\xF8\xE9", 1},  // תשרי
     {"tishri", 1},
@@ -194,6 +157,7 @@ constexpr name_entry month_words[] = {
     {"\xEE\xF8\xE7\xF9\xE5\xE5\xEF", 2},
     {"heshvan", 2},
     {"cheshvan", 2},
+    {"cheshvon", 2},
     {"chesvan", 2},
     {"hesvan", 2},
     {"marheshvan", 2},
@@ -205,32 +169,40 @@ constexpr name_entry month_words[] = {
     {"\xE8\xE1\xFA", 4},  // טבת
     {"tevet", 4},
     {"teves", 4},
-    {"tevet", 4},
+    {"teyves", 4},
     {"teveth", 4},
     {"tebeth", 4},
     {"\xF9\xE1\xE8", 5},  // שבט
+    {"sh'vat", 5},
     {"shevat", 5},
     {"shvat", 5},
     {"shebat", 5},
     {"\xE0\xE3\xF8", 6},  // אדר
     {"adar", 6},
+    {"odor", 6},
+    {"\xE5\xE0\xE3\xF8", 14},  // ואדר
+    {"veadar", 14},
+    {"ve'adar", 14},
     {"\xF0\xE9\xF1\xEF", 7},  // ניסן
     {"nisan", 7},
     {"nissan", 7},
+    {"nison", 7},
     {"\xE0\xE9\xE9\xF8", 8},  // אייר
     {"\xE0\xE9\xF8", 8},
     {"iyar", 8},
     {"iyyar", 8},
-    {"iyar", 8},
+    {"iyyor", 8},
     {"\xF1\xE9\xE5\xEF", 9},  // סיון
     {"\xF1\xE9\xE5\xE5\xEF", 9},
     {"sivan", 9},
+    {"sivon", 9},
     {"siwan", 9},
     {"\xFA\xEE\xE5\xE6", 10},  // תמוז
     {"tammuz", 10},
     {"tamuz", 10},
     {"\xE0\xE1", 11},  // אב
     {"av", 11},
+    {"ov", 11},
     {"ab", 11},
     {"\xE0\xEC\xE5\xEC", 12},  // אלול
     {"elul", 12},
@@ -252,6 +224,8 @@ constexpr name_entry adar_words[] = {
     {"b", 14},
     {"bet", 14},
     {"beth", 14},
+    {"beit", 14},
+    {"beis", 14},
     {"sheni", 14},
     {"\xE1'", 14},
     {"\xE1", 14},          // ב
@@ -286,6 +260,7 @@ constexpr name_entry weekday_words[] = {
 
 constexpr std::string_view day_word = "\xE9\xE5\xED";      // יום, before a weekday
 constexpr std::string_view menachem = "\xEE\xF0\xE7\xED";  // מנחם, before Av
+constexpr std::string_view mar = "mar";                    // before Cheshvan
 constexpr char prefix_bet = '\xE1';                        // ב before a month: "בניסן"
 
 template <std::size_t count>
@@ -323,11 +298,30 @@ bool parse_numeral(std::string_view word, std::int32_t& thousands, std::int32_t&
   return letters > 0 && marks <= 1 && value < 1000;
 }
 
-// A day: digits or a numeral without thousands.
+// The English ordinal ending of a day: 1st, 2nd, 3rd, 4th, 11th, 22nd.
+std::string_view ordinal_suffix(std::int32_t day) {
+  if (day % 100 >= 11 && day % 100 <= 13) return "th";
+  switch (day % 10) {
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
+  }
+}
+
+// A day: digits, digits with their ordinal ending as hebcal writes them
+// ("15th of Sh'vat"; a wrong ending is taken for a typing mistake, as GNU date
+// does), or a numeral without thousands.
 bool parse_day_word(std::string_view word, std::int32_t& day) {
-  if (all_digits(word)) {
-    day = digits_value(word);
-    return true;
+  std::size_t digits = 0;
+  while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+  if (digits > 0 && all_digits(word.substr(0, digits))) {
+    day = digits_value(word.substr(0, digits));
+    return digits == word.size() || word.substr(digits) == ordinal_suffix(day);
   }
   std::int32_t thousands = 0;
   return parse_numeral(word, thousands, day) && thousands == 0;
@@ -368,10 +362,12 @@ bool parse_year_words(const word_list& words, std::size_t from, std::int32_t mil
 std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::size_t after) {
   if (at >= words.size()) return 0;
   std::string_view word = words[at];
-  if (word == menachem || word == "menachem") {
-    if (at + 1 >= words.size() || look_up(month_words, words[at + 1]) != 11) return 0;
+  // Two-word names: Menachem Av, Mar Cheshvan.
+  const std::int32_t named = word == menachem || word == "menachem" ? 11 : word == mar ? 2 : 0;
+  if (named != 0) {
+    if (at + 1 >= words.size() || look_up(month_words, words[at + 1]) != named) return 0;
     at += 2;
-    return 11;
+    return named;
   }
   std::string_view suffix;
   if (const std::size_t dash = word.find('-'); dash != std::string_view::npos) {
@@ -417,6 +413,7 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
   }
   if (at < words.size() && parse_day_word(words[at], date.day)) {
     std::size_t next = at + 1;
+    if (next < words.size() && words[next] == "of") ++next;  // hebcal's "15th of Nisan"
     date.month = parse_month_words(words, next, 1);
     return date.month != 0 && parse_year_words(words, next, millennium, date.year);
   }
@@ -424,6 +421,21 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
   date.month = parse_month_words(words, next, 2);
   return date.month != 0 && next < words.size() && parse_day_word(words[next], date.day) &&
          parse_year_words(words, next + 1, millennium, date.year);
+}
+
+// Whether a word can stand in some place of a date: the first that cannot is
+// the one a refusal names.
+bool is_date_word(std::string_view word) {
+  if (word == "of" || word == day_word || word == menachem || word == "menachem" || word == mar ||
+      look_up(weekday_words, word) != 0 || look_up(adar_words, word) != 0) {
+    return true;
+  }
+  std::int32_t day = 0, thousands = 0, value = 0;
+  if (parse_day_word(word, day) || parse_numeral(word, thousands, value)) return true;
+  word_list alone;
+  alone.words[alone.count++] = word;
+  std::size_t at = 0;
+  return parse_month_words(alone, at, 0) != 0;
 }
 
 // YEAR-MM-DD with the month codes.
@@ -469,9 +481,35 @@ bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebr
   date = {};
   const word_list words = split_words(one_byte.view());
   if (!words.too_many && parse_words(words, millennium, date)) return true;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (is_date_word(words[i])) continue;
+    // The word as the user wrote it, with its points and marks.
+    const auto first = static_cast<std::size_t>(words[i].data() - one_byte.bytes);
+    const std::size_t end = first + words[i].size();
+    const std::size_t from = one_byte.starts[first];
+    const std::size_t to = end < one_byte.size ? one_byte.starts[end] : text.size();
+    problem = "not a Hebrew date: " + quoted(text.substr(from, to - from)) + " is not part of one";
+    return false;
+  }
   problem =
       "not a Hebrew date: give [weekday] day month year, in Hebrew letters or with a Latin month "
       "name, or YEAR-MM-DD with month codes";
+  return false;
+}
+
+bool looks_like_hebrew_date(std::string_view text) {
+  hebrew_date_text date;
+  std::string problem;
+  if (parse_hebrew_date_text(text, default_millennium, date, problem)) {
+    return date.year > 4000 || !parse_numeric(text, date);
+  }
+  one_byte_text one_byte;
+  if (!to_one_byte_form(text, one_byte, problem)) return false;
+  const word_list words = split_words(one_byte.view());
+  for (std::size_t i = 0; i < words.size() && words.size() > 1; ++i) {
+    std::size_t at = i;
+    if (parse_month_words(words, at, 0) != 0) return true;
+  }
   return false;
 }
 

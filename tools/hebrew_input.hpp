@@ -2,12 +2,16 @@
 // Hebrew dates as a person writes them, for hebdate --hebrew:
 //
 //   5785-07-15                numeric: year, month code, day
-//   15 Nisan 5785             Latin month names in any case, with the common
-//   Nisan 15, 5785            spellings; Adar I / Adar 1 / Adar1 / Adar-I
+//   15 Nisan 5785             Latin month names in any case, with hebcal's
+//   Nisan 15, 5785            spellings and the other common ones; Adar I /
+//   15th of Sh'vat, 5786      Adar 1 / Adar1 / Adar-I / Adar Aleph; hebcal's
+//                             own sentence
 //   ט"ו ניסן ה'תשפ"ה          Hebrew letters as the format writes them, in
-//   ראשון ט"ו ניסן תשפ"ה      UTF-8 or Windows-1255, with ASCII or Hebrew
-//                             geresh and gershayim (U+05F3, U+05F4), with or
-//                             without a weekday (which must then agree)
+//   ראשון ט"ו ניסן תשפ"ה      UTF-8 or Windows-1255, with any geresh and
+//   יום ראשון, ט"ו בניסן      gershayim (ASCII, U+05F3/U+05F4, U+2019/U+201D),
+//                             with or without points and cantillation marks,
+//                             ב before the month, a weekday (which must then
+//                             agree) with or without יום
 //
 // Month codes are the calendar engine's: 1 Tishri, 2 Heshvan, 3 Kislev,
 // 4 Tevet, 5 Shevat, 6 Adar (common years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -53,6 +57,12 @@ bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::
 // Both steps, giving the host day count (the day number less 2088938).
 bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
                        std::string& problem);
+
+// Whether a text that is no Gregorian date is a Hebrew one typed without
+// --hebrew: it names a Hebrew month, in Latin or Hebrew letters, beside other
+// words ("15 Nisan 5785", "Nisan 5785"), or reads as a Hebrew date with a
+// year above 4000 ("5785-13-01"), the years no Gregorian input means.
+bool looks_like_hebrew_date(std::string_view text);
 
 // Latin names for messages and headings: "Nisan", "Adar II".
 const char* latin_month_name(std::int32_t month_code);

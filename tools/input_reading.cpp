@@ -3,26 +3,43 @@
 #include <cstdint>
 
 #include "tools/hebrew_input.hpp"
+#include "tools/field_output.hpp"
 #include "tools/inputs.hpp"
+#include "tools/quoting.hpp"
 
 namespace qorvelin::tools {
 
-bool parse_input(std::string_view text, const options& o, double& value, std::string& problem) {
+bool parse_input(std::string_view typed, const options& o, double& value, std::string& problem) {
+  const std::string_view text = trimmed(typed);
   std::int64_t count = 0;
   if (text.empty()) {
-    problem = "empty input";
+    problem = quoted(typed) + ": empty input";
     return false;
   }
   if (!parse_relative_day(text, count)) {
+    bool read = true;
     switch (o.kind) {
       case input_kind::day_counts:
-        return parse_day_count(text, value, problem);
+        read = parse_day_count(text, value, problem);
+        if (read) return true;
+        break;
       case input_kind::dates:
-        if (!parse_gregorian_date(text, count, problem)) return false;
+        read = parse_gregorian_date(text, count, problem);
+        if (!read && looks_like_hebrew_date(text)) {
+          problem = quoted(typed) + " looks like a Hebrew date; use --hebrew";
+          return false;
+        }
+        if (read && count >= first_day_after_year_4000 && looks_like_hebrew_date(text)) {
+          report(quoted(typed) + " looks like a Hebrew date; use --hebrew");
+        }
         break;
       case input_kind::hebrew_dates:
-        if (!parse_hebrew_date(text, o.millennium, count, problem)) return false;
+        read = parse_hebrew_date(text, o.millennium, count, problem);
         break;
+    }
+    if (!read) {
+      problem = refusal_message(typed, problem);
+      return false;
     }
   }
   value = static_cast<double>(count);

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "tools/quoting.hpp"
+
 namespace qorvelin::tools {
 
 namespace chrono = std::chrono;
@@ -77,16 +79,20 @@ std::string iso_date_of_host_day(std::int64_t count) {
 
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
   std::string_view year_digits, month_digits, day_digits;
-  const std::size_t first_dash = text.find('-');
-  if (first_dash == std::string_view::npos && (text.size() == 8 || text.size() == 9)) {
+  // One separator throughout, as GNU date takes them: 2020-9-19, 2020/09/19.
+  const char separator = text.find('/') != std::string_view::npos ? '/' : '-';
+  const std::size_t first = text.find(separator);
+  const std::size_t second =
+      first == std::string_view::npos ? first : text.find(separator, first + 1);
+  if (first == std::string_view::npos && (text.size() == 8 || text.size() == 9)) {
     year_digits = text.substr(0, text.size() - 4);  // YYYYMMDD
     month_digits = text.substr(text.size() - 4, 2);
     day_digits = text.substr(text.size() - 2);
-  } else if ((first_dash == 4 || first_dash == 5) && text.size() == first_dash + 6 &&
-             text[first_dash + 3] == '-') {
-    year_digits = text.substr(0, first_dash);
-    month_digits = text.substr(first_dash + 1, 2);
-    day_digits = text.substr(first_dash + 4, 2);
+  } else if ((first == 4 || first == 5) && second != std::string_view::npos &&
+             second - first <= 3 && text.size() - second <= 3) {
+    year_digits = text.substr(0, first);
+    month_digits = text.substr(first + 1, second - first - 1);
+    day_digits = text.substr(second + 1);
   }
   if (!all_digits(year_digits) || !all_digits(month_digits) || !all_digits(day_digits)) {
     problem = "not a date of the form YYYY-MM-DD or YYYYMMDD";
@@ -102,6 +108,10 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
   const chrono::year reckoned(year - cycle_years * cycles);
   const chrono::year_month_day date{reckoned, month,
                                     chrono::day(static_cast<unsigned>(digits_value(day_digits)))};
+  if (date.day() == chrono::day(0)) {
+    problem = "no such date";  // no month has a day 0 to be measured against
+    return false;
+  }
   if (!date.ok()) {
     const auto length = static_cast<unsigned>((reckoned / month / chrono::last).day());
     char year_text[8];
@@ -112,6 +122,17 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
   }
   count = host_day_count(date) + cycle_days * cycles;
   return true;
+}
+
+std::string refusal_message(std::string_view text, std::string_view problem) {
+  constexpr std::string_view no_such_date = "no such date";
+  if (problem.starts_with(no_such_date)) {
+    return "invalid date " + quoted(text, '\'') + std::string(problem.substr(no_such_date.size()));
+  }
+  if (problem.starts_with("no month") || problem.starts_with("wrong weekday")) {
+    return "invalid date " + quoted(text, '\'') + ": " + std::string(problem);
+  }
+  return quoted(text) + ": " + std::string(problem);
 }
 
 namespace {

@@ -22,8 +22,23 @@ std::int64_t host_day_count(std::chrono::year_month_day date);
 // "-0001-12-31"; years past <chrono>'s 32767 as well.
 std::string iso_date_of_host_day(std::int64_t count);
 
-// YYYY-MM-DD or YYYYMMDD, with a year of four or five digits.
+// YYYY-MM-DD or YYYYMMDD, with a year of four or five digits; the month and
+// day may have one digit, and / may stand for - throughout (2020/9/19).
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);
+
+// The message for an input that was not read, from the parser's reason. A
+// reason that the text, of a date's form, names no day ("no such date",
+// "no month", "wrong weekday") is said as GNU date says it, keeping what
+// follows "no such date: ":
+//   invalid date '2020-02-30': February 2020 has 29 days
+//   invalid date '2020-01-00'
+// Any other reason follows the quoted text: "2020-9-x": not a date of ...
+std::string refusal_message(std::string_view text, std::string_view problem);
+
+// The first host day of the Gregorian year 4001: a later year is more likely
+// a Hebrew one typed without --hebrew.
+inline constexpr std::int64_t first_day_after_year_4000 =
+    (std::chrono::sys_days{std::chrono::year{4001} / 1 / 1} - host_epoch).count();
 
 // A decimal or exponent number, "nan" or "inf" in any case, signed or not.
 bool parse_day_count(std::string_view text, double& value, std::string& problem);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,6 +172,32 @@ const form_case form_cases[] = {
     {"1 Tishri 5785", 5785, 1, 1, 0},
     {"9 Menachem Av 5785", 5785, 11, 9, 0},
     {"Saturday 1 Tishri 5781", 5781, 1, 1, 7},
+    // hebcal's spellings, Sephardic and Ashkenazic, and its sentence
+    {"15 Sh'vat 5786", 5786, 5, 15, 0},
+    {"15 Sh\xE2\x80\x99vat 5786", 5786, 5, 15, 0},  // U+2019
+    {"15 SHVAT 5786", 5786, 5, 15, 0},
+    {"15th of Sh'vat, 5786", 5786, 5, 15, 0},
+    {"1st of Adar II, 5784", 5784, 14, 1, 0},
+    {"2nd of Iyyar, 5784", 5784, 8, 2, 0},
+    {"3rd of Teves, 5785", 5785, 4, 3, 0},
+    {"Mon, 22nd of Tamuz, 5784", 5784, 10, 22, 2},
+    {"11th of Teyves, 5784", 5784, 4, 11, 0},
+    {"12 Mar Cheshvan 5785", 5785, 2, 12, 0},
+    {"12 Marcheshvan 5785", 5785, 2, 12, 0},
+    {"12 Cheshvon 5785", 5785, 2, 12, 0},
+    {"1 Adar Beit 5784", 5784, 14, 1, 0},
+    {"1 Adar Beis 5784", 5784, 14, 1, 0},
+    {"1 Adar Aleph 5784", 5784, 13, 1, 0},
+    {"1 Adar Alef 5784", 5784, 13, 1, 0},
+    {"1 Adar Sheni 5784", 5784, 14, 1, 0},
+    {"1 Veadar 5784", 5784, 14, 1, 0},
+    {"30th of Odor Aleph, 5784", 5784, 13, 30, 0},
+    {"25th of Odor Beis, 5784", 5784, 14, 25, 0},
+    {"1 Odor 5785", 5785, 6, 1, 0},
+    {"5 Nison 5785", 5785, 7, 5, 0},
+    {"5 Iyyor 5785", 5785, 8, 5, 0},
+    {"5 Sivon 5785", 5785, 9, 5, 0},
+    {"9 Ov 5785", 5785, 11, 9, 0},
     // ט"ו ניסן ה'תשפ"ה and its variants
     {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
      "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
@@ -186,9 +213,41 @@ const form_case form_cases[] = {
      1},                                                                   // יום א'
     {"\xE0' \xE0\xE3\xF8-\xE1' \xE4'\xFA\xF9\xF4\"\xE3", 5784, 14, 1, 0},  // א' אדר-ב' ה'תשפ"ד
     {"\xE0' \xE0\xE3\xF8 \xE0' \xFA\xF9\xF4\"\xE3", 5784, 13, 1, 0},  // א' אדר א' תשפ"ד
-    {"\xE0' \xFA\xF9\xF8\xE9 \xE5''", 6000, 1, 1, 0},                 // ו'': 6000
-    {"\xE0' \xFA\xF9\xF8\xE9 \xE9'\xE0'", 10001, 1, 1, 0},            // י'א': yod is 10
-    {"\xE0' \xFA\xF9\xF8\xE9 \xEB'\xE0'", 11001, 1, 1, 0},            // כ'א': kaf is 11
+    {"\xD7\x98\"\xD7\x95 \xD7\x91\xD6\xB0\xD6\xBC\xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 0},  // points, and ב before the month
+    {"\xD7\x98\xD7\xB4\xD7\x95 \xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD6\x91\xD7\x9F "
+     "\xD7\x94\xD7\xB3\xD7\xAA\xD7\xA9\xD7\xA4\xD7\xB4\xD7\x94",
+     5785, 7, 15, 0},  // a cantillation mark
+    {"\xD7\x99\xD7\x95\xD6\xB9\xD7\x9D "
+     "\xD7\xA8\xD6\xB4\xD7\x90\xD7\xA9\xD7\x81\xD7\x95\xD6\xB9\xD7\x9F, \xD7\x98\"\xD7\x95 "
+     "\xD7\x91\xD6\xB0\xD6\xBC\xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\x9F "
+     "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 1},  // יום and its comma
+    {"\xD7\x99\xD7\x95\xD7\x9D \xD7\xA8\xD7\x90\xD7\xA9\xD7\x95\xD7\x9F, \xD7\x98\"\xD7\x95 "
+     "\xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     5785, 7, 15, 1},
+    {"\xD7\x90' \xD7\x91\xD7\x90\xD7\x93\xD7\xA8 \xD7\x91' \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
+     5784, 14, 1, 0},
+    {"\xD7\x90' \xD7\x90\xD7\x93\xD7\xA8\xD6\xBE\xD7\x91' \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93", 5784,
+     14, 1, 0},  // maqaf
+    {"\xD7\x98\xE2\x80\x9D\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xD7\x94\xE2\x80\x99\xD7\xAA\xD7\xA9\xD7\xA4\xE2\x80\x9D\xD7\x94",
+     5785, 7, 15, 0},  // typographic marks
+    {"\xE2\x80\x8F\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xE2\x81\xA7\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94\xE2\x81\xA9",
+     5785, 7, 15, 0},  // bidirectional controls
+    {"\xD7\x9B\xD7\xB4\xD7\x90 \xD7\x90\xD6\xB7\xD7\x93\xD6\xB8\xD7\xA8 \xD7\x90\xD7\xB3 "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\xD7\xB4\xD7\x93",
+     5784, 13, 21, 0},  // as hebcal --lang he writes it
+    {"\xD7\x98\"\xD7\x95 \xD7\x95\xD7\x90\xD7\x93\xD7\xA8 \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93", 5784,
+     14, 15, 0},
+    {"\xE8\"\xE5 \xE1\xCC\xF0\xC4\xE9\xF1\xC8\xEF \xFA\xF9\xF4\"\xE4", 5785, 7, 15,
+     0},                                                                 // Windows-1255 points
+    {"\xE0' \xE0\xE3\xF8\xCE\xE1' \xFA\xF9\xF4\"\xE3", 5784, 14, 1, 0},  // Windows-1255 maqaf
+    {"\xE0' \xFA\xF9\xF8\xE9 \xE5''", 6000, 1, 1, 0},                    // ו'': 6000
+    {"\xE0' \xFA\xF9\xF8\xE9 \xE9'\xE0'", 10001, 1, 1, 0},               // י'א': yod is 10
+    {"\xE0' \xFA\xF9\xF8\xE9 \xEB'\xE0'", 11001, 1, 1, 0},               // כ'א': kaf is 11
 };
 
 TEST(hebrew_input, forms) {
@@ -202,6 +261,27 @@ TEST(hebrew_input, forms) {
     EXPECT_EQ(date.day, c.day) << quoted(c.text);
     EXPECT_EQ(date.weekday, c.weekday) << quoted(c.text);
   }
+}
+
+// What hebcal writes, in English with both spellings and in pointed Hebrew,
+// names the day hebcal gave beside it.
+TEST(hebrew_input, hebcal_output_reads_back) {
+  std::ifstream in(QORVELIN_TEST_DATA_DIR "/hebcal_dates.txt");
+  std::int32_t lines = 0, hebrew = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++lines;
+    const std::string gregorian = line.substr(0, 10), text = line.substr(11);
+    if (static_cast<unsigned char>(text[0]) >= 0x80) ++hebrew;
+    std::int64_t wanted = 0, got = 0;
+    std::string problem;
+    ASSERT_TRUE(parse_gregorian_date(gregorian, wanted, problem)) << line;
+    EXPECT_TRUE(parse_hebrew_date(text, default_millennium, got, problem))
+        << line << ": " << problem;
+    EXPECT_EQ(got, wanted) << line;
+  }
+  EXPECT_EQ(lines, 20);
+  EXPECT_EQ(hebrew, 8);
 }
 
 TEST(hebrew_input, millennium_for_years_without_thousands) {
@@ -224,13 +304,30 @@ TEST(hebrew_input, known_days) {
     std::int64_t count;
   };
   const known days[] = {
-      {"1 Tishri 5781", 22177},                                          // 2020-09-19
-      {"16 Adar II 5784", 23461},                                        // 2024-03-26
-      {"15 Adar I 5784", 23430},                                         // 2024-02-24
-      {"15 Nisan 5780", 22014},                                          // 2020-04-09
-      {"1 Tishri 5800", 29116},                                          // 2039-09-19
-      {"1 Tishri 6000", 102175},          {"29 Tishri 23761", 6589335},  // the format's last day
+      {"1 Tishri 5781", 22177},    // 2020-09-19
+      {"16 Adar II 5784", 23461},  // 2024-03-26
+      {"15 Adar I 5784", 23430},   // 2024-02-24
+      {"15 Nisan 5780", 22014},    // 2020-04-09
+      {"1 Tishri 5800", 29116},    // 2039-09-19
+      {"1 Tishri 6000", 102175},
+      {"29 Tishri 23761", 6589335},  // the format's last day
       {"Tuesday 16 Adar II 5784", 23461},
+      {"\xD7\x98\"\xD7\x95 \xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},  // 2025-04-13, as a date is written
+      {"\xD7\x99\xD7\x95\xD7\x9D \xD7\xA8\xD7\x90\xD7\xA9\xD7\x95\xD7\x9F, \xD7\x98\"\xD7\x95 "
+       "\xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},
+      {"15 Nisan 5785", 23844},
+      {"5785-07-15", 23844},
+      {"\xD7\x90' \xD7\x91\xD7\x90\xD7\x93\xD7\xA8 \xD7\x91' \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
+       23446},  // 2024-03-11
+      {"\xD7\xA9\xD7\x91\xD7\xAA \xD7\x90' \xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x90",
+       22177},  // the module's own fields
+      {"\xD7\xA9\xD7\x9C\xD7\x99\xD7\xA9\xD7\x99 \xD7\x98\"\xD7\x96 "
+       "\xD7\x90\xD7\x93\xD7\xA8-\xD7\x91' \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
+       23461},
   };
   for (const known& k : days) {
     std::int64_t count = 0;
@@ -263,7 +360,25 @@ const refusal_case refusals[] = {
     {"1 Nisan 999999999", "no such date: the year 999999999 is outside 1 to"},
     {"Monday 15 Nisan 5785", "wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday"},
     {"\xF9\xF0\xE9 \xE8\"\xE5 \xF0\xE9\xF1\xEF \xFA\xF9\xF4\"\xE4", "is a Sunday, not a Monday"},
-    {"15 Nisaan 5785", "not a Hebrew date"},
+    {"15 Nisaan 5785", "not a Hebrew date: \"Nisaan\" is not part of one"},
+    {"15 Ni\xE2\x80\xAEsaan 5785",
+     "not a Hebrew date: \"Ni\\xE2\\x80\\xAEsaan\" is not part of one"},
+    {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\xA1\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     "not a Hebrew date: \"\xD7\xA0\xD6\xB4\xD7\x99\xD7\xA1\xD6\xB8\xD7\xA1\xD7\x9F\" "
+     "is not part of one"},
+    {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F\xD7\x80 "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     "not a Hebrew date: \"\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F\xD7\x80\" is not part of "
+     "one"},
+    {"15 \xCC\x81 Nisan 5785", "not a Hebrew date: \"\\xCC\\x81\" is not part of one"},
+    // Windows-1255, shown decoded
+    {"\xE8\"\xE5 \xF0\xE9\xF1\xF1\xEF \xFA\xF9\xF4\"\xE4",
+     "not a Hebrew date: \"\xD7\xA0\xD7\x99\xD7\xA1\xD7\xA1\xD7\x9F\" is not part of "
+     "one"},
+    {"2th of Nisan, 5785", "not a Hebrew date"},  // a wrong ordinal ending
+    {"15 Mar Nisan 5785", "not a Hebrew date"},
+    {"15 Veadar II 5784", "not a Hebrew date"},
     {"15 Nisan", "not a Hebrew date"},
     {"Nisan 5785", "not a Hebrew date"},
     {"15 Nisan 5785 5786", "not a Hebrew date"},
@@ -272,7 +387,8 @@ const refusal_case refusals[] = {
     {"15 Nisan 5785 \xE2\x98\x83", "not a Hebrew date: \"\xE2\x98\x83\" is not part of one"},
     {"", "not a Hebrew date"},
     {"1 1 1 1 1 1 1 1 1 Nisan 5785", "not a Hebrew date"},
-    {"15 Nisan 5785                                                                                "
+    {"15 Nisan 5785                                                                    "
+     "            "
      "     ",
      "not a Hebrew date: too long"},
 };
@@ -296,8 +412,8 @@ TEST(gregorian_input, century_rules_and_forms) {
   struct gregorian_case {
     const char* text;
     bool accepted;
-    std::int64_t count;  // when accepted
-    const char* problem;
+    std::int64_t count;   // when accepted
+    const char* problem;  // or, when accepted and not YYYY-MM-DD, the date as written back
   };
   const gregorian_case cases[] = {
       {"2000-02-29", true, 14669, ""},  // divisible by 400: a leap year
@@ -320,7 +436,21 @@ TEST(gregorian_input, century_rules_and_forms) {
       {"2020-13-01", false, 0, "no month 13"},
       {"2020-00-10", false, 0, "no month 0"},
       {"2020-04-31", false, 0, "April 2020 has 30 days"},
-      {"2020-9-19", false, 0, "not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"33000-02-29", false, 0, "no such date: February 33000 has 28 days"},
+      {"2020-01-00", false, 0, "no such date"},
+      {"2020-01-32", false, 0, "no such date: January 2020 has 31 days"},
+      // One- or two-digit month and day, with - or / throughout
+      {"2020-9-19", true, 22177, "2020-09-19"},
+      {"2020-9-1", true, 22159, "2020-09-01"},
+      {"2020/09/19", true, 22177, "2020-09-19"},
+      {"2020/9/1", true, 22159, "2020-09-01"},
+      {"20000/2/29", true, 6589034, "20000-02-29"},
+      {"2020-9/19", false, 0, "not a date of the form"},
+      {"2020/09-19", false, 0, "not a date of the form"},
+      {"2020-009-19", false, 0, "not a date of the form"},
+      {"2020-09-", false, 0, "not a date of the form"},
+      {"2020--19", false, 0, "not a date of the form"},
+      {"2020-09-19-", false, 0, "not a date of the form"},
       {"2020091", false, 0, "not a date of the form"},
       {"2020-09-1x", false, 0, "not a date of the form"},
   };
@@ -332,12 +462,71 @@ TEST(gregorian_input, century_rules_and_forms) {
       EXPECT_EQ(count, c.count) << c.text;
       EXPECT_EQ(iso_date_of_host_day(count), std::string(c.text).size() == 8
                                                  ? iso_date_of_host_day(c.count)
-                                                 : std::string(c.text));
+                                             : *c.problem != 0 ? std::string(c.problem)
+                                                               : std::string(c.text));
     } else {
       EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
     }
   }
   EXPECT_EQ(iso_date_of_host_day(-2088937), "-3760-09-07");  // 1 Tishri of year 1
+}
+
+// What a refusal says, whole, as GNU date says it for a date that names no
+// day, with the reason kept; Hebrew reasons the same way.
+TEST(gregorian_input, refusal_messages) {
+  struct message_case {
+    const char* text;
+    bool hebrew;
+    const char* message;
+  };
+  const message_case cases[] = {
+      {"2020-01-00", false, "invalid date '2020-01-00'"},
+      {"2020-02-30", false, "invalid date '2020-02-30': February 2020 has 29 days"},
+      {"2020-13-01", false, "invalid date '2020-13-01': no month 13"},
+      {"2020-9-x", false, "\"2020-9-x\": not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"30 Heshvan 5784", true, "invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days"},
+      {"5785-15-01", true, "invalid date '5785-15-01': no month code 15: the codes are 1 to 14"},
+      {"Monday 15 Nisan 5785", true,
+       "invalid date 'Monday 15 Nisan 5785': wrong weekday: 15 Nisan 5785 is a Sunday, not a "
+       "Monday"},
+      {"15 Nisaan 5785", true,
+       "\"15 Nisaan 5785\": not a Hebrew date: \"Nisaan\" is not part of one"},
+  };
+  for (const message_case& c : cases) {
+    std::int64_t count = 0;
+    std::string problem;
+    ASSERT_FALSE(c.hebrew ? parse_hebrew_date(c.text, default_millennium, count, problem)
+                          : parse_gregorian_date(c.text, count, problem))
+        << c.text;
+    EXPECT_EQ(refusal_message(c.text, problem), c.message);
+  }
+}
+
+// A Hebrew date typed without --hebrew is told so: any Hebrew month name
+// among other words, or a Hebrew date's form with a year no Gregorian date
+// means; never a Gregorian date or a bare word.
+TEST(hebrew_input, looks_like_a_hebrew_date) {
+  struct hint_case {
+    const char* text;
+    bool hebrew;
+  };
+  const hint_case cases[] = {
+      {"15 Nisan 5785", true},
+      {"15th of Sh'vat, 5786", true},
+      {"Nisan 5785", true},
+      {"15 Mar Cheshvan", true},
+      {"\xD7\x98\"\xD7\x95 \xD7\x91\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F", true},  // ט"ו בניסן
+      {"5785-07-15", true},
+      {"5784-13-01", true},
+      {"2020-09-19", false},
+      {"2020-13-01", false},
+      {"4000-07-15", false},
+      {"Nisan", false},
+      {"15 March 2020", false},
+      {"12x", false},
+      {"", false},
+  };
+  for (const hint_case& c : cases) EXPECT_EQ(looks_like_hebrew_date(c.text), c.hebrew) << c.text;
 }
 
 // A line read in place must give what the general parser gives for it, and
@@ -392,13 +581,32 @@ TEST(quoting, escapes_what_cannot_be_shown) {
       {"20\0x"sv, "\"20\\x00x\""},  // a NUL neither ends nor hides the text
       {"a\tb\nc\rd\x1B[0m\x7F", "\"a\\tb\\nc\\rd\\x1B[0m\\x7F\""},
       {"back\\slash", "\"back\\\\slash\""},
-      {"\xE8\"\xE5", "\"\\xE8\"\\xE5\""},                // Windows-1255 bytes
+      {"\xE8\"\xE5", "\"\xD7\x98\"\xD7\x95\""},          // Windows-1255, decoded
       {"\xD7\x98\"\xD7\x95", "\"\xD7\x98\"\xD7\x95\""},  // UTF-8 Hebrew as it is
       {"\xC2\x85", "\"\\xC2\\x85\""},                    // a C1 control
-      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80", "\"\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80\""},
-      {"\xE2\x82", "\"\\xE2\\x82\""},  // cut short
+      // Not UTF-8 (overlong, a surrogate, past U+10FFFF, cut short), so
+      // Windows-1255: the bytes with no character escaped, the first a point
+      // with nothing to sit on.
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+       "\"\\xC0\xC2\xAF\xD7\x9D\xC2\xA0\xE2\x82\xAC\xD7\xA4\\x90\xE2\x82\xAC\xE2\x82\xAC\""},
+      {"\xE2\x82", "\"\xD7\x92\xE2\x80\x9A\""},
+      {"\xF9\x81\xFF\xD9", "\"\xD7\xA9\\x81\\xFF\\xD9\""},
+      {"\xE0\xFD\xC8", "\"\xD7\x90\\xFD\xD6\xB8\""},  // RLM escaped, the point on its letter
+      // Bidirectional controls would reorder the message around them.
+      {"2020\xE2\x80\xAE-09-19", "\"2020\\xE2\\x80\\xAE-09-19\""},  // U+202E
+      {"\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9\xD8\x9C",
+       "\"\\xE2\\x80\\x8E\\xE2\\x80\\x8F\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9\\xD8\\x9C\""},
+      // A combining mark first, and after its letter.
+      {"\xD6\xB8\xD7\x90\xD6\xB8", "\"\\xD6\\xB8\xD7\x90\xD6\xB8\""},
+      {"\xCC\x81"
+       "e",
+       "\"\\xCC\\x81e\""},
   };
   for (const quoting_case& c : cases) EXPECT_EQ(quoted(c.text), c.shown) << c.shown;
+  EXPECT_EQ(quoted("2020-01-00", '\''), "'2020-01-00'");
+  for (const std::string_view bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+    EXPECT_EQ(utf8_sequence_length(bad), 0U) << quoted(bad);
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ FIELD_CASES = [
     (["2020-09-19"], [F_22177]),
     (["2024-03-26"], [F_2024_03_26]),
     (["2000-02-29", "20000229"], [F_2000_02_29, F_2000_02_29]),
+    (["2020-9-19", "2020/09/19"], [F_22177, F_22177]),
     # Arguments are trimmed like lines; abbreviated long options.
     ([" 2020-09-19\t", "20200919"], [F_22177, F_22177]),
     (["--wid=9", "2020-09-19", "--", "2024-03-26"], [WIDTHS_22177[8], "20 E8 22 E6 2F E5 32 27 2F"]),
@@ -68,15 +69,17 @@ FIELD_CASES = [
 
 # (arguments, standard input, text expected on standard error, exit status).
 ERROR_CASES = [
-    (["2020-02-30"], None, 'hebdate: "2020-02-30": no such date: February 2020 has 29 days', 1),
-    (["2021-02-29"], None, 'hebdate: "2021-02-29": no such date', 1),
-    (["2020-13-01"], None, 'hebdate: "2020-13-01": no month 13', 1),
-    (["2020-9-19"], None, '"2020-9-19": not a date of the form YYYY-MM-DD', 1),
+    (["2020-02-30"], None, "hebdate: invalid date '2020-02-30': February 2020 has 29 days", 1),
+    (["2021-02-29"], None, "hebdate: invalid date '2021-02-29'", 1),
+    (["2020-01-00"], None, "hebdate: invalid date '2020-01-00'\n", 1),
+    (["2020-13-01"], None, "hebdate: invalid date '2020-13-01': no month 13", 1),
+    (["2020-9/19"], None, '"2020-9/19": not a date of the form YYYY-MM-DD', 1),
+    (["15 Nisan 5785"], None, 'hebdate: "15 Nisan 5785" looks like a Hebrew date; use --hebrew', 1),
     (["22177"], None, '"22177": not a date of the form YYYY-MM-DD', 1),
     (["--days", "12x"], None, 'hebdate: "12x": not a number', 1),
     (["--days", "1e400"], None, '"1e400": outside the range of a double', 1),
-    (["1900-02-29"], None, 'hebdate: "1900-02-29": no such date: February 1900 has 28 days', 1),
-    (["19000229"], None, '"19000229": no such date: February 1900 has 28 days', 1),
+    (["1900-02-29"], None, "hebdate: invalid date '1900-02-29': February 1900 has 28 days", 1),
+    (["19000229"], None, "invalid date '19000229': February 1900 has 28 days", 1),
     # A width the module refuses is said once, however many inputs follow.
     (["-w", "25", "2020-09-19", "2020-09-20"], None,
      "hebdate: width 25: 0x80002028: width above 24; the module takes widths 1 to 24", 2),
@@ -93,11 +96,12 @@ ERROR_CASES = [
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
     (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
     (["-H", "30 Heshvan 5784"], None,
-     'hebdate: "30 Heshvan 5784": no such date: Heshvan 5784 has 29 days', 1),
-    (["-H", "1 Adar 5784"], None, '"1 Adar 5784": no such date: 5784 is a leap year', 1),
+     "hebdate: invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days", 1),
+    (["-H", "1 Adar 5784"], None, "invalid date '1 Adar 5784': 5784 is a leap year", 1),
     (["-H", "Monday 15 Nisan 5785"], None,
-     '"Monday 15 Nisan 5785": wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday', 1),
-    (["-H", "5785-15-01"], None, '"5785-15-01": no month code 15', 1),
+     "invalid date 'Monday 15 Nisan 5785': wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday",
+     1),
+    (["-H", "5785-15-01"], None, "invalid date '5785-15-01': no month code 15", 1),
     (["-H", "15 Nisan"], None, '"15 Nisan": not a Hebrew date', 1),
     (["   "], None, 'hebdate: "   ": empty input', 1),
     (["-w", "12x", "2020-09-19"], None, 'hebdate: width "12x": not a whole number', 2),
@@ -295,7 +299,7 @@ STDIN_CASES = [
      [F_22177, "", "", F_2024_03_26, "", F_2024_03_26],
      b'hebdate: line 2: "12x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
      b"hebdate: line 3: empty line\n"
-     b'hebdate: line 5: "2020-02-30": no such date: February 2020 has 29 days\n', 1),
+     b"hebdate: line 5: invalid date '2020-02-30': February 2020 has 29 days\n", 1),
     # Day counts, most read in place, with blank and bad lines among them.
     (["--days", "--hex", "-"], b"22177\n\n12x\n \t\n22177\n-\n22177\n",
      [F_22177, "", "", "", F_22177, "", F_22177],
@@ -310,11 +314,11 @@ STDIN_CASES = [
     # ... and only there.
     (["--days", "--hex", "-"], b"22177\n\xef\xbb\xbf22177\n", [F_22177, ""],
      b'hebdate: line 2: "\xef\xbb\xbf22177": not a number\n', 1),
-    # What the user typed is quoted whole: a NUL, control bytes and bytes that
-    # are not UTF-8 as escapes, valid UTF-8 as it is.
+    # What the user typed is quoted whole: a NUL and control bytes as escapes,
+    # valid UTF-8 as it is, other text as Windows-1255 (\xE0 is alef).
     (["-"], b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n", ["", "", ""],
      b'hebdate: line 1: "20\\x00x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-     b'hebdate: line 2: "\\x1B[31m\\xE0\\\\": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 2: "\\x1B[31m\xd7\x90\\\\": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
      b'hebdate: line 3: "\xd7\x90": not a date of the form YYYY-MM-DD or YYYYMMDD\n', 1),
 ]
 
@@ -429,6 +433,10 @@ def check_errors(r, args):
     # A bad input among good ones: the others are still written.
     rc, out, err = r.run(["--hex", "2020-02-30", "2020-09-19"])
     r.expect("bad and good arguments", (rc, out), (1, hex_lines([F_22177])))
+    # A Gregorian year above 4000 is written, with a hint.
+    rc, out, err = r.run(["--hex", "5785-07-15"])
+    r.expect("a year above 4000", (rc, out.count(b"\n"), err),
+             (0, 1, b'hebdate: "5785-07-15" looks like a Hebrew date; use --hebrew\n'))
     rc, out, err = r.run(["--module", args.empty_module, "2020-09-19"])
     r.expect("module without exports", (rc, out, b"no export mcn_main" in err), (3, b"", True))
 
@@ -498,7 +506,7 @@ def check_write_errors(r, _):
         done = subprocess.run(r.prefix + ["2020-09-19", "2020-02-30", "2020-02-31"], stdout=full,
                               stderr=subprocess.PIPE, timeout=120)
     r.expect("inputs after a failed write", (done.returncode, done.stderr),
-             (1, b'hebdate: "2020-02-30": no such date: February 2020 has 29 days\n'
+             (1, b"hebdate: invalid date '2020-02-30': February 2020 has 29 days\n"
                  b"hebdate: write error: No space left on device\n"))
 
 
