@@ -152,32 +152,17 @@ class session {
   }
 
   // --month: the grid of a Gregorian month, or with --hebrew of a Hebrew one.
-  void run_month(std::string_view text) {
-    std::int64_t first = 0, last = 0;
-    const bool found = options_.kind == input_kind::hebrew_dates
-                           ? hebrew_month_span(text, first, last)
-                           : gregorian_month_span(text, first, last);
-    if (!found) {
-      fail(0, quoted(text) + ": " + problem_);
-      return;
-    }
-    if (!shown_by_format(static_cast<double>(first)) ||
-        !shown_by_format(static_cast<double>(last))) {
-      fail(0, quoted(text) + ": " + range_text);
-      return;
-    }
+  void run_month() {
     const auto field_of = [&](std::int64_t count, std::string& field) {
       std::string_view bytes;
-      if (!format(text, 0, static_cast<double>(count), hebdate_max_width, bytes)) return false;
+      if (!format(options_.month, 0, static_cast<double>(count), hebdate_max_width, bytes))
+        return false;
       field.assign(bytes);
       return true;
     };
     std::string grid;
-    if (!month_view_text(first, last, options_.kind == input_kind::hebrew_dates, field_of, grid,
-                         problem_)) {
-      fail(0, quoted(text) + ": " + problem_);
-      return;
-    }
+    run_month_view(
+        options_, field_of, [&](const std::string& message) { fail(0, message); }, grid);
     out_.field(grid);
   }
 
@@ -233,33 +218,6 @@ class session {
       }
     }
     if (!shown_by_format(value)) note_asterisks(text, line);
-  }
-
-  // YYYY-MM: the first and last day of a Gregorian month.
-  bool gregorian_month_span(std::string_view text, std::int64_t& first, std::int64_t& last) {
-    std::int64_t count = 0;
-    const std::string day_one = std::string(text) + "-01";
-    if (!parse_gregorian_date(day_one, count, problem_)) {
-      problem_ = problem_.starts_with("no month") ? problem_ : "not a month of the form YYYY-MM";
-      return false;
-    }
-    const std::chrono::year_month_day date(host_epoch + std::chrono::days(count));
-    first = count;
-    last =
-        count + static_cast<unsigned>((date.year() / date.month() / std::chrono::last).day()) - 1;
-    return true;
-  }
-
-  // YEAR-MM with a month code, or a month and year in words: its days.
-  bool hebrew_month_span(std::string_view text, std::int64_t& first, std::int64_t& last) {
-    hebrew_date_text date;
-    if (!parse_hebrew_month(text, options_.millennium, date, problem_)) return false;
-    date.day = 1;
-    day_number number = 0;
-    if (!resolve_hebrew_date(date, number, problem_)) return false;
-    first = std::int64_t{number} - day_number_of_host_day_zero;
-    last = first + hebrew_month_length(date.year, date.month) - 1;
-    return true;
   }
 
   // The module's field of `value` at `width`, written at `to` (room for
@@ -420,7 +378,7 @@ int run(int argc, char** argv) {
   }
   session s(o, *module, out);
   if (o.month_view) {
-    s.run_month(o.month);
+    s.run_month();
   } else {
     if (o.inputs.empty()) o.inputs.emplace_back("today");
     for (const std::string& input : o.inputs) {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "render/hebdate_format.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
+#include "tools/quoting.hpp"
 
 namespace qorvelin::tools {
 
@@ -73,7 +75,62 @@ std::string gregorian_heading(chrono::year_month_day from, chrono::year_month_da
   return name(from) + " " + year(from) + " - " + name(to) + " " + year(to);
 }
 
+// YYYY-MM: the first and last day of a Gregorian month.
+bool gregorian_month_span(std::string_view text, std::int64_t& first, std::int64_t& last,
+                          std::string& problem) {
+  std::int64_t count = 0;
+  const std::string day_one = std::string(text) + "-01";
+  if (!parse_gregorian_date(day_one, count, problem)) {
+    problem = problem.starts_with("no month") ? problem : "not a month of the form YYYY-MM";
+    return false;
+  }
+  const chrono::year_month_day date(host_epoch + chrono::days(count));
+  first = count;
+  last = count + static_cast<unsigned>((date.year() / date.month() / chrono::last).day()) - 1;
+  return true;
+}
+
+// YEAR-MM with a month code, or a month and year in words: its days.
+bool hebrew_month_span(std::string_view text, std::int32_t millennium, std::int64_t& first,
+                       std::int64_t& last, std::string& problem) {
+  hebrew_date_text date;
+  if (!parse_hebrew_month(text, millennium, date, problem)) return false;
+  date.day = 1;
+  day_number number = 0;
+  if (!resolve_hebrew_date(date, number, problem)) return false;
+  first = std::int64_t{number} - day_number_of_host_day_zero;
+  last = first + hebrew_month_length(date.year, date.month) - 1;
+  return true;
+}
+
+bool shown_by_format(std::int64_t count) {
+  return hebdate_value_accepted(static_cast<double>(count));
+}
+
 }  // namespace
+
+void run_month_view(const options& o, const field_function& field_of, const report_function& report,
+                    std::string& text) {
+  const bool hebrew = o.kind == input_kind::hebrew_dates;
+  std::int64_t first = 0, last = 0;
+  std::string problem;
+  const bool found = hebrew ? hebrew_month_span(o.month, o.millennium, first, last, problem)
+                            : gregorian_month_span(o.month, first, last, problem);
+  if (!found) {
+    report(quoted(o.month) + ": " + problem);
+    return;
+  }
+  if (!shown_by_format(first) || !shown_by_format(last)) {
+    report(quoted(o.month) +
+           ": outside the dates the format shows, 1 January 1582 to 29 Tishri 23761 (day counts "
+           "-138061 to 6589335)");
+    return;
+  }
+  if (!month_view_text(first, last, hebrew, field_of, text, problem)) {
+    text.clear();
+    report(quoted(o.month) + ": " + problem);
+  }
+}
 
 bool month_view_text(std::int64_t first, std::int64_t last, bool hebrew_month,
                      const field_function& field_of, std::string& text, std::string& problem) {

@@ -18,10 +18,19 @@
 #include <functional>
 #include <string>
 
+#include "tools/command_line.hpp"
+
 namespace qorvelin::tools {
 
 // The format's field of width 24 for a host day count, in Windows-1255.
 using field_function = std::function<bool(std::int64_t count, std::string& field)>;
+// A message about the month on standard error, counted as a failed input.
+using report_function = std::function<void(const std::string& message)>;
+
+// What --month asks for, in `text`; nothing there for a month that cannot be
+// shown, which is reported.
+void run_month_view(const options& o, const field_function& field_of, const report_function& report,
+                    std::string& text);
 
 // The grid of the days `first` to `last` (host day counts, inclusive). With
 // `hebrew_month` the month shown is a Hebrew one, headed by its Hebrew name
