@@ -12,7 +12,8 @@ namespace qorvelin::tools {
 
 const char usage_text[] =
     "Usage: hebdate [OPTION]... [INPUT]...\n"
-    "  or:  hebdate [--hebrew] --month MONTH\n"
+    "  or:  hebdate [--hebrew] [-3] [-M] --month [MONTH]\n"
+    "  or:  hebdate [--hebrew] [-M] --year [YEAR]\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line,\n"
     "by loading the HEBDATE format module and asking it for each input as a host\n"
     "does.\n"
@@ -49,9 +50,17 @@ const char usage_text[] =
     "  -H, --hebrew          read the inputs (and the --month) as Hebrew dates\n"
     "      --millennium N    the millennium of a Hebrew year written without its\n"
     "                        thousands letter, 1 to 24 (default 6: 5000 to 5999)\n"
-    "      --month MONTH     the month as a grid of weeks (below): YYYY-MM, or with\n"
+    "      --month [MONTH]   the month as a grid of weeks (below): YYYY-MM, or with\n"
     "                        --hebrew YEAR-MM with a month code, or a month and year\n"
-    "                        as in a date (Adar II 5784)\n"
+    "                        as in a date (Adar II 5784); without one, or with\n"
+    "                        today, the current month\n"
+    "  -3                    the months before and after it as well, side by side\n"
+    "      --year [YEAR]     the twelve months of a year, three across; with\n"
+    "                        --hebrew the 12 or 13 months of a Hebrew year\n"
+    "  -M, --monday          weeks from Monday to Sunday\n"
+    "      --color[=WHEN]    mark today in reverse video: always (the default of\n"
+    "                        --color alone), never, or auto (when standard output\n"
+    "                        is a terminal; the default)\n"
     "      --encoding E      utf-8 (default) or windows-1255 (the module's bytes as\n"
     "                        they are)\n"
     "      --hex             the module's bytes in hexadecimal\n"
@@ -64,8 +73,11 @@ const char usage_text[] =
     "\n"
     "Month view: weeks from Sunday to Saturday, Saturday in brackets, each day with\n"
     "its Gregorian day and Hebrew day numeral, under the month's name and year and\n"
-    "the months and years of the other calendar that it spans; 56 columns of UTF-8\n"
-    "(or Windows-1255), the Hebrew text in logical order.\n"
+    "the months and years of the other calendar that it spans; 56 columns a month\n"
+    "of UTF-8 (or Windows-1255), the Hebrew text in logical order. Each heading and\n"
+    "each day starts with a left-to-right mark (U+200E), so the view reads the same\n"
+    "through a bidirectional display such as fribidi. Days outside the format's\n"
+    "dates are left out, and hebdate says so on standard error.\n"
     "\n"
     "The format shows the dates from 1 January 1582 to 29 Tishri 23761 (day counts\n"
     "-138061 to 6589335). For other dates the module writes asterisks, and hebdate\n"
@@ -79,6 +91,8 @@ const char usage_text[] =
     "  hebdate -H '15 Nisan 5785' 5784-14-01   the Gregorian dates of Hebrew ones\n"
     "  hebdate --month 2026-12                 December 2026 with its Hebrew days\n"
     "  hebdate -H --month 5787-04              Tevet 5787 with its Gregorian days\n"
+    "  hebdate -3 -M                           three months, weeks from Monday\n"
+    "  hebdate -H --year 5784                  the 13 months of the leap year 5784\n"
     "\n"
     "Exit status: 0 done, 1 some inputs failed or were outside the format's dates,\n"
     "or the output could not be written, 2 bad usage, 3 module not usable.\n";
@@ -112,6 +126,8 @@ enum option_code : int {
   code_width = 'w',
   code_help = 'h',
   code_hebrew = 'H',
+  code_three_months = '3',
+  code_monday = 'M',
   code_version = 256,
   code_info,
   code_no_validate,
@@ -122,6 +138,8 @@ enum option_code : int {
   code_module,
   code_millennium,
   code_month,
+  code_year,
+  code_color,
 };
 
 constexpr option long_options[] = {
@@ -131,7 +149,10 @@ constexpr option long_options[] = {
     {"days", no_argument, nullptr, code_days},
     {"hebrew", no_argument, nullptr, code_hebrew},
     {"millennium", required_argument, nullptr, code_millennium},
-    {"month", required_argument, nullptr, code_month},
+    {"month", optional_argument, nullptr, code_month},
+    {"year", optional_argument, nullptr, code_year},
+    {"monday", no_argument, nullptr, code_monday},
+    {"color", optional_argument, nullptr, code_color},
     {"encoding", required_argument, nullptr, code_encoding},
     {"hex", no_argument, nullptr, code_hex},
     {"module", required_argument, nullptr, code_module},
@@ -141,7 +162,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
-constexpr char short_options[] = "-:hHw:";
+constexpr char short_options[] = "-:hHw:3M";
 
 // The option as the user wrote it, for a message about it. getopt_long leaves
 // `optind` on the argument after the one at fault, except inside a cluster of
@@ -195,9 +216,16 @@ bool parse_value(int code, std::string_view value, options& o) {
         return usage_error("encoding " + quoted(value) + ": not utf-8 or windows-1255");
       }
       return true;
-    case code_month:
-      o.month = std::string(value);
-      o.month_view = true;
+    case code_color:  // GNU's words for it
+      if (value == "always" || value == "yes" || value == "force") {
+        o.color = color_when::always;
+      } else if (value == "never" || value == "no" || value == "none") {
+        o.color = color_when::never;
+      } else if (value == "auto" || value == "tty" || value == "if-tty") {
+        o.color = color_when::terminal;
+      } else {
+        return usage_error("color " + quoted(value) + ": not always, never or auto");
+      }
       return true;
     default:
       return usage_error("unknown option code " + std::to_string(code));
@@ -215,10 +243,13 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (i > 0 && is_negative_number(arguments[i])) arguments[i].insert(0, 1, ' ');
     pointers.push_back(arguments[i].data());
   }
+  // "-3" is the day count -3 with --days, elsewhere the three-month view.
+  std::vector<std::size_t> dash_threes;  // in o.inputs
   pointers.push_back(nullptr);
   char** const args = pointers.data();
 
   bool hex = false;
+  bool month_option = false, year_view = false;
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -226,6 +257,9 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (code == -1) break;
     switch (code) {
       case code_input:
+        if (std::strcmp(optarg, " -3") == 0 && std::strcmp(argv[optind - 1], "-3") == 0) {
+          dash_threes.push_back(o.inputs.size());
+        }
         o.inputs.emplace_back(trimmed(optarg));
         break;
       case code_help:
@@ -265,6 +299,26 @@ bool parse_arguments(int argc, char** argv, options& o) {
       case code_module:
         o.module_path = optarg;
         break;
+      // The month or year of a view may follow as its one input, as in
+      // "--month 2026-12"; without one the view is of today's.
+      case code_month:
+      case code_year:
+        (code == code_year ? year_view : month_option) = true;
+        if (optarg != nullptr) o.month = trimmed(optarg);
+        break;
+      case code_three_months:
+        o.three_months = true;
+        break;
+      case code_monday:
+        o.monday_first = true;
+        break;
+      case code_color:
+        if (optarg == nullptr) {
+          o.color = color_when::always;
+        } else if (!parse_value(code, trimmed(optarg), o)) {
+          return false;
+        }
+        break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;
         break;
@@ -273,6 +327,12 @@ bool parse_arguments(int argc, char** argv, options& o) {
   for (int i = optind; i < argc; ++i) o.inputs.emplace_back(trimmed(args[i]));  // after "--"
 
   if (hex) o.form = output_form::hex;
+  if (o.kind != input_kind::day_counts && !dash_threes.empty()) {
+    for (auto at = dash_threes.rbegin(); at != dash_threes.rend(); ++at) {
+      o.inputs.erase(o.inputs.begin() + static_cast<std::ptrdiff_t>(*at));
+    }
+    o.three_months = true;
+  }
   if (!o.validate && o.width < 1) {
     return usage_error("width " + std::to_string(o.width) +
                        ": without validation the module needs a width of at least 1");
@@ -281,8 +341,23 @@ bool parse_arguments(int argc, char** argv, options& o) {
     return usage_error("width " + std::to_string(o.width) + ": without validation at most " +
                        std::to_string(largest_unvalidated_width));
   }
+  o.month_view = month_option || o.three_months || year_view;
+  o.year_view = year_view;
+  if (year_view && (month_option || o.three_months)) {
+    return usage_error("--year shows a whole year: no --month or -3");
+  }
+  if (o.monday_first && !o.month_view) return usage_error("-M is for --month, -3 and --year");
   if (o.month_view) {
-    if (!o.inputs.empty()) return usage_error("--month takes no inputs");
+    if (o.inputs.size() == 1 && o.month.empty()) {
+      o.month = o.inputs.front();
+      o.inputs.clear();
+    }
+    if (!o.inputs.empty()) {
+      return usage_error(std::string(year_view      ? "--year"
+                                     : month_option ? "--month"
+                                                    : "-3") +
+                         " takes no inputs besides the " + (year_view ? "year" : "month"));
+    }
     if (o.all_widths || hex || o.kind == input_kind::day_counts) {
       return usage_error(
           "--month shows fields of width 24 as text: no --all-widths, --hex or --days");
