@@ -336,8 +336,8 @@ int run(int argc, char** argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
   if (o.help) {
-    std::fputs(usage_text, stdout);
-    return finish_output(exit_done, 0);
+    // Longer than stdio's buffer, the text fails in fputs, with the reason.
+    return finish_output(exit_done, std::fputs(usage_text, stdout) == EOF ? errno : 0);
   }
   if (o.version) std::printf("hebdate %s\n", QORVELIN_TOOL_VERSION);
 
