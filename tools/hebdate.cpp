@@ -212,6 +212,7 @@ class session {
         if (!format(text, line, value, width, field)) return;
         char number[8];
         std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
+        if (options_.form != output_form::hex) out_.text("\xFD");  // left to right, as the view
         out_.text(number);
         out_.field(field);
         out_.text("|\n");

@@ -317,7 +317,8 @@ def widths_table(heading, fields, encode):
 def check_all_widths_utf8(r, _):
     expected = widths_table("2020-09-19, day count 22177", WIDTHS_22177,
                             lambda f: field_bytes(f).decode("cp1255").encode())
-    r.expect("--all-widths", r.run(["--all-widths", "2020-09-19"]), (0, expected, b""))
+    rc, out, err = r.run(["--all-widths", "2020-09-19"])
+    r.expect("--all-widths", (rc, without_marks(out), err), (0, expected, b""))
 
 
 def check_all_widths(r, args):
@@ -468,6 +469,28 @@ def check_month_views(r, _):
     r.expect("--days -3", r.run(["--days", "--hex", "-3"]), r.run(["--days", "--hex", "--", "-3"]))
 
 
+# A Hebrew word or phrase as a bidirectional display turns it round.
+HEBREW_RUN = re.compile("[\u05d0-\u05ea](?:[\u05d0-\u05ea\"'/ -]*[\u05d0-\u05ea])?")
+
+
+def check_bidi(r, _):
+    # Through fribidi each Hebrew word is turned and nothing else moves (a
+    # Saturday stays under Sa): turned back, every line is as hebdate wrote it.
+    fribidi = shutil.which("fribidi")
+    r.expect("fribidi, of libfribidi-bin, installed", fribidi is not None, True)
+    for args in (MONTH_VIEWS[0][0], ["-3", "-M", "--month", "2026-09"], ["-H", "--year", "5784"],
+                 ["--all-widths", "2020-09-19"]):
+        rc, out, err = r.run(args)
+        if fribidi is None:
+            break
+        shown = subprocess.run([fribidi, "--nopad", "--nobreak"], input=out, capture_output=True,
+                               check=True).stdout.decode()
+        turned_back = [HEBREW_RUN.sub(lambda m: m.group(0)[::-1], line).replace(LRM, "")
+                       for line in shown.split("\n")]
+        r.expect(f"{args} through fribidi", (rc, turned_back, err),
+                 (0, without_marks(out).decode().split("\n"), b""))
+
+
 def month_lines(out):
     return without_marks(out).decode().split("\n")[:-1]
 
@@ -515,6 +538,7 @@ CHECKS = {
     "hebrew": check_hebrew,
     "month_views": check_month_views,
     "month_side_by_side": check_month_side_by_side,
+    "bidi": check_bidi,
     "write_errors": check_write_errors,
     "usage_errors": check_usage_errors,
     "fields": check_fields,
