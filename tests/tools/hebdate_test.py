@@ -491,6 +491,53 @@ def check_bidi(r, _):
                  (0, without_marks(out).decode().split("\n"), b""))
 
 
+# (arguments, run on a terminal, today marked): --color as GNU tools take it.
+TODAY_MARKS = [
+    (["--month", "--color=always"], False, True),
+    (["--month", "today", "--color"], False, True),
+    (["-3", "--color=yes"], False, True),
+    (["--month"], True, True),
+    (["--month", "--color=auto"], False, False),
+    (["--month", "--color=never"], True, False),
+    (["--month", "2100-01", "--color=always"], False, False),
+]
+
+
+def run_on_terminal(r, args):
+    """hebdate with its standard output on a pseudo-terminal, and what it wrote."""
+    leader, follower = pty.openpty()
+    done = subprocess.run(r.prefix + args, stdout=follower, stderr=subprocess.PIPE, timeout=120)
+    os.close(follower)
+    out = b""
+    try:
+        while chunk := os.read(leader, 65536):
+            out += chunk
+    except OSError:  # the terminal closed
+        pass
+    os.close(leader)
+    return done.returncode, out.replace(b"\r\n", b"\n"), done.stderr
+
+
+def check_today_mark(r, _):
+    for args, terminal, marked in TODAY_MARKS:
+        days = {datetime.date.today()}
+        rc, out, err = run_on_terminal(r, args) if terminal else r.run(args)
+        days.add(datetime.date.today())  # either, across midnight
+        marks = re.findall(re.escape(MARK_ON) + b"(.*?)" + re.escape(MARK_OFF), out)
+        wanted = []
+        for day in sorted(days):
+            # The day's numeral as its field has it: weekday, numeral, month, year.
+            numeral = r.run([day.isoformat()])[1].split()[1]
+            wanted.append([b"%2d " % day.day + numeral] if marked else [])
+        r.expect(f"{args} marks", (rc, marks in wanted, err), (0, True, b""))
+        if not marked:
+            continue
+        plain = without_marks(out.replace(MARK_ON, b"").replace(MARK_OFF, b""))
+        views = [(["-3"] if "-3" in args else []) + ["--month", day.strftime("%Y-%m")]
+                 for day in sorted(days)]
+        r.expect(f"{args} unmarked", plain in [without_marks(r.run(v)[1]) for v in views], True)
+
+
 def month_lines(out):
     return without_marks(out).decode().split("\n")[:-1]
 
@@ -539,6 +586,7 @@ CHECKS = {
     "month_views": check_month_views,
     "month_side_by_side": check_month_side_by_side,
     "bidi": check_bidi,
+    "today_mark": check_today_mark,
     "write_errors": check_write_errors,
     "usage_errors": check_usage_errors,
     "fields": check_fields,
