@@ -195,45 +195,49 @@ bool gregorian_month_start(std::string_view text, std::int64_t& first, std::stri
   return true;
 }
 
-// YEAR-MM with a month code, or a month and year in words: its first day.
-bool hebrew_month_start(std::string_view text, std::int32_t millennium, std::int64_t& first,
-                        std::string& problem) {
-  hebrew_date_text date;
-  if (!parse_hebrew_month(text, millennium, date, problem)) return false;
-  date.day = 1;
+bool first_day_of(const hebrew_date_text& date, std::int64_t& first, std::string& problem) {
   day_number number = 0;
   if (!resolve_hebrew_date(date, number, problem)) return false;
   first = std::int64_t{number} - day_number_of_host_zero;
   return true;
 }
 
+// YEAR-MM with a month code, or a month and year in words: its first day.
+bool hebrew_month_start(std::string_view text, std::int32_t millennium, std::int64_t& first,
+                        std::string& problem) {
+  hebrew_date_text date;
+  if (!parse_hebrew_month(text, millennium, date, problem)) return false;
+  date.day = 1;
+  return first_day_of(date, first, problem);
+}
+
+std::int32_t year_of(std::int64_t count, bool hebrew) {
+  return hebrew ? hebrew_of(count).year : static_cast<int>(gregorian_of(count).year());
+}
+
 // A year of digits (or today's): its first day, 1 January or 1 Tishri.
 bool year_start(std::string_view text, bool hebrew, std::int64_t today, std::int64_t& first,
                 std::string& problem) {
   std::int64_t day = today;
-  if (!text.empty() && !parse_relative_day(text, day)) {
-    if (!all_digits(text)) {
-      problem = "not a year of digits";
-      return false;
-    }
-    if (!hebrew) return gregorian_month_start(std::string(text) + "-01", first, problem);
-    hebrew_date_text date;
-    date.year = digits_value(text);
-    date.month = 1;
-    date.day = 1;
-    day_number number = 0;
-    if (!resolve_hebrew_date(date, number, problem)) return false;
-    first = std::int64_t{number} - day_number_of_host_zero;
-    return true;
-  }
-  if (hebrew) {
-    first = month_of(day, true).first;
-    while (hebrew_of(first).month != 1) first = month_of(first - 1, true).first;
+  std::string year;
+  if (all_digits(text)) {
+    year = text;
+  } else if (text.empty() || parse_relative_day(text, day)) {
+    year = std::to_string(year_of(day, hebrew));
   } else {
-    const chrono::year_month_day date = gregorian_of(day);
-    first = host_day_count(date.year() / 1 / 1);
+    problem = "not a year of digits";
+    return false;
   }
-  return true;
+  if (!hebrew) {
+    if (gregorian_month_start(year + "-01", first, problem)) return true;
+    problem = "not a year of four or five digits";
+    return false;
+  }
+  hebrew_date_text date;
+  date.year = digits_value(year);
+  date.month = 1;
+  date.day = 1;
+  return first_day_of(date, first, problem);
 }
 
 // The months the options name, before the format's range is applied.
@@ -243,12 +247,9 @@ bool months_asked(const options& o, std::int64_t today, std::vector<day_span>& m
   std::int64_t first = today;
   if (o.year_view) {
     if (!year_start(o.month, hebrew, today, first, problem)) return false;
-    const std::int32_t year =
-        hebrew ? hebrew_of(first).year : static_cast<int>(gregorian_of(first).year());
-    for (day_span m = month_of(first, hebrew);; m = month_of(m.last + 1, hebrew)) {
-      if ((hebrew ? hebrew_of(m.first).year : static_cast<int>(gregorian_of(m.first).year())) !=
-          year)
-        break;
+    const std::int32_t year = year_of(first, hebrew);
+    for (day_span m = month_of(first, hebrew); year_of(m.first, hebrew) == year;
+         m = month_of(m.last + 1, hebrew)) {
       months.push_back(m);
     }
     return true;
