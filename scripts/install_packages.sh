@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64 wine wine64 python3-pefile
   clang clang-tidy clang-format libclang-rt-14-dev
   help2man groff man-db bash-completion dpkg-dev unzip
+  libfribidi-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,7 +12,8 @@ namespace qorvelin::tools {
 
 const char usage_text[] =
     "Usage: hebdate [OPTION]... [INPUT]...\n"
-    "  or:  hebdate [--hebrew] --month MONTH\n"
+    "  or:  hebdate [--hebrew] [-3] [-M] --month [MONTH]\n"
+    "  or:  hebdate [--hebrew] [-M] --year [YEAR]\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line,\n"
     "by loading the HEBDATE format module and asking it for each input as a host\n"
     "does.\n"
@@ -50,9 +51,17 @@ const char usage_text[] =
     "  -H, --hebrew          read the inputs (and the --month) as Hebrew dates\n"
     "      --millennium N    the millennium of a Hebrew year written without its\n"
     "                        thousands letter, 1 to 24 (default 6: 5000 to 5999)\n"
-    "      --month MONTH     the month as a grid of weeks (below): YYYY-MM, or with\n"
+    "      --month [MONTH]   the month as a grid of weeks (below): YYYY-MM, or with\n"
     "                        --hebrew YEAR-MM with a month code, or a month and year\n"
-    "                        as in a date (Adar II 5784)\n"
+    "                        as in a date (Adar II 5784); without one, or with\n"
+    "                        today, the current month\n"
+    "  -3                    the months before and after it as well, side by side\n"
+    "      --year [YEAR]     the twelve months of a year, three across; with\n"
+    "                        --hebrew the 12 or 13 months of a Hebrew year\n"
+    "  -M, --monday          weeks from Monday to Sunday\n"
+    "      --color[=WHEN]    mark today in reverse video: always (the default of\n"
+    "                        --color alone), never, or auto (when standard output\n"
+    "                        is a terminal; the default)\n"
     "      --field N         convert field N of each line of standard input and write\n"
     "                        the line back with it replaced, every other byte as\n"
     "                        it was; RFC 4180 quotes are read and written\n"
@@ -71,8 +80,11 @@ const char usage_text[] =
     "\n"
     "Month view: weeks from Sunday to Saturday, Saturday in brackets, each day with\n"
     "its Gregorian day and Hebrew day numeral, under the month's name and year and\n"
-    "the months and years of the other calendar that it spans; 56 columns of UTF-8\n"
-    "(or Windows-1255), the Hebrew text in logical order.\n"
+    "the months and years of the other calendar that it spans; 56 columns a month\n"
+    "of UTF-8 (or Windows-1255), the Hebrew text in logical order. Each heading and\n"
+    "each day starts with a left-to-right mark (U+200E), so the view reads the same\n"
+    "through a bidirectional display such as fribidi. Days outside the format's\n"
+    "dates are left out, and hebdate says so on standard error.\n"
     "\n"
     "The format shows the dates from 1 January 1582 to 29 Tishri 23761 (day counts\n"
     "-138061 to 6589335). For other dates the module writes asterisks, and hebdate\n"
@@ -87,6 +99,8 @@ const char usage_text[] =
     "  hebdate --month 2026-12                 December 2026 with its Hebrew days\n"
     "  hebdate -H --month 5787-04              Tevet 5787 with its Gregorian days\n"
     "  hebdate --field 2 --delimiter , <a.csv  the dates of column 2 of a CSV file\n"
+    "  hebdate -3 -M                           three months, weeks from Monday\n"
+    "  hebdate -H --year 5784                  the 13 months of the leap year 5784\n"
     "\n"
     "Exit status: 0 done, 1 some inputs failed or were outside the format's dates,\n"
     "or the output could not be written, 2 bad usage, 3 module not usable.\n";
@@ -120,6 +134,8 @@ enum option_code : int {
   code_width = 'w',
   code_help = 'h',
   code_hebrew = 'H',
+  code_three_months = '3',
+  code_monday = 'M',
   code_version = 256,
   code_info,
   code_no_validate,
@@ -134,6 +150,8 @@ enum option_code : int {
   code_delimiter,
   code_append,
   code_header,
+  code_year,
+  code_color,
 };
 
 constexpr option long_options[] = {
@@ -144,7 +162,10 @@ constexpr option long_options[] = {
     {"days", no_argument, nullptr, code_days},
     {"hebrew", no_argument, nullptr, code_hebrew},
     {"millennium", required_argument, nullptr, code_millennium},
-    {"month", required_argument, nullptr, code_month},
+    {"month", optional_argument, nullptr, code_month},
+    {"year", optional_argument, nullptr, code_year},
+    {"monday", no_argument, nullptr, code_monday},
+    {"color", optional_argument, nullptr, code_color},
     {"encoding", required_argument, nullptr, code_encoding},
     {"hex", no_argument, nullptr, code_hex},
     {"module", required_argument, nullptr, code_module},
@@ -157,7 +178,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
-constexpr char short_options[] = "-:hHw:";
+constexpr char short_options[] = "-:hHw:3M";
 
 // The option as the user wrote it, for a message about it. getopt_long leaves
 // `optind` on the argument after the one at fault, except inside a cluster of
@@ -226,9 +247,16 @@ bool parse_value(int code, std::string_view value, options& o) {
         return usage_error("encoding " + quoted(value) + ": not utf-8 or windows-1255");
       }
       return true;
-    case code_month:
-      o.month = std::string(value);
-      o.month_view = true;
+    case code_color:  // GNU's words for it
+      if (value == "always" || value == "yes" || value == "force") {
+        o.color = color_when::always;
+      } else if (value == "never" || value == "no" || value == "none") {
+        o.color = color_when::never;
+      } else if (value == "auto" || value == "tty" || value == "if-tty") {
+        o.color = color_when::terminal;
+      } else {
+        return usage_error("color " + quoted(value) + ": not always, never or auto");
+      }
       return true;
     case code_field:
       if (!parse_int32(value, o.field, problem)) {
@@ -263,6 +291,8 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (i > 0 && is_negative_number(arguments[i])) arguments[i].insert(0, 1, ' ');
     pointers.push_back(arguments[i].data());
   }
+  // "-3" is the day count -3 with --days, elsewhere the three-month view.
+  std::vector<std::size_t> dash_threes;  // in o.inputs
   pointers.push_back(nullptr);
   char** const args = pointers.data();
   // An input as typed, without that blank.
@@ -275,6 +305,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
 
   bool hex = false, days = false, hebrew = false, delimiter_given = false;
   bool width_given = false, millennium_given = false;
+  bool month_option = false, year_view = false;
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -282,6 +313,9 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (code == -1) break;
     switch (code) {
       case code_input:
+        if (std::strcmp(optarg, " -3") == 0 && std::strcmp(argv[optind - 1], "-3") == 0) {
+          dash_threes.push_back(o.inputs.size());
+        }
         o.inputs.push_back(as_typed(optarg));  // getopt_long's optarg is the argument itself
         break;
       case code_help:
@@ -339,6 +373,26 @@ bool parse_arguments(int argc, char** argv, options& o) {
       case code_header:
         o.header = true;
         break;
+      // The month or year of a view may follow as its one input, as in
+      // "--month 2026-12"; without one the view is of today's.
+      case code_month:
+      case code_year:
+        (code == code_year ? year_view : month_option) = true;
+        if (optarg != nullptr) o.month = trimmed(optarg);
+        break;
+      case code_three_months:
+        o.three_months = true;
+        break;
+      case code_monday:
+        o.monday_first = true;
+        break;
+      case code_color:
+        if (optarg == nullptr) {
+          o.color = color_when::always;
+        } else if (!parse_value(code, trimmed(optarg), o)) {
+          return false;
+        }
+        break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;
         width_given = width_given || code == code_width;
@@ -354,6 +408,12 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if (hebrew) o.kind = input_kind::hebrew_dates;
   if (millennium_given && !hebrew) return usage_error("--millennium goes with --hebrew");
   if (hex) o.form = output_form::hex;
+  if (o.kind != input_kind::day_counts && !dash_threes.empty()) {
+    for (auto at = dash_threes.rbegin(); at != dash_threes.rend(); ++at) {
+      o.inputs.erase(o.inputs.begin() + static_cast<std::ptrdiff_t>(*at));
+    }
+    o.three_months = true;
+  }
   if (!o.validate && o.width < 1) {
     return usage_error("width " + std::to_string(o.width) +
                        ": without validation the module needs a width of at least 1");
@@ -361,6 +421,17 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if (!o.validate && o.width > largest_unvalidated_width) {
     return usage_error("width " + std::to_string(o.width) + ": without validation at most " +
                        std::to_string(largest_unvalidated_width));
+  }
+  o.month_view = month_option || o.three_months || year_view;
+  o.year_view = year_view;
+  if (year_view && (month_option || o.three_months)) {
+    return usage_error("--year shows a whole year: no --month or -3");
+  }
+  if (o.monday_first && !o.month_view) return usage_error("-M is for --month, -3 and --year");
+  // The month or year of a view may come as its one input.
+  if (o.month_view && o.inputs.size() == 1 && o.month.empty()) {
+    o.month = trimmed(o.inputs.front());
+    o.inputs.clear();
   }
   if (o.field == 0 && (delimiter_given || o.append || o.header)) {
     return usage_error("--delimiter, --append and --header go with --field");
@@ -374,7 +445,12 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (o.all_widths) return usage_error("--field writes one field a line: no --all-widths");
   }
   if (o.month_view) {
-    if (!o.inputs.empty()) return usage_error("--month takes no inputs");
+    if (!o.inputs.empty()) {
+      return usage_error(std::string(year_view      ? "--year"
+                                     : month_option ? "--month"
+                                                    : "-3") +
+                         " takes no inputs besides the " + (year_view ? "year" : "month"));
+    }
     if (o.all_widths || hex || days || width_given || o.field != 0) {
       return usage_error(
           "--month shows fields of width 24 as text: no --all-widths, --hex, --days, -w or "

@@ -11,6 +11,8 @@
 namespace qorvelin::tools {
 
 enum class input_kind { dates, day_counts, hebrew_dates };
+// --color: when the month views mark today in reverse video.
+enum class color_when { never, always, terminal };
 
 inline constexpr std::int32_t default_width = 24;
 // Without validation the module writes whatever width it is given; the
@@ -27,8 +29,12 @@ struct options {
   input_kind kind = input_kind::dates;
   output_form form = output_form::utf8;
   std::int32_t millennium = default_millennium;
-  std::string month;  // --month, empty without it
-  bool month_view = false;
+  std::string month;        // --month, -3: empty for the current month
+  bool month_view = false;  // --month, -3 or --year
+  bool three_months = false;
+  bool year_view = false;  // --year, with the year in `month`
+  bool monday_first = false;
+  color_when color = color_when::terminal;
   std::string module_path;  // UTF-8, as every argument
   std::int32_t field = 0;   // --field: the column of standard input's lines, 0 without
   char delimiter = '\t';

@@ -85,6 +85,7 @@ bool field_output::write_value(std::string_view text, std::uint64_t line, double
       if (!format(text, line, value, width, field)) return false;
       char number[8];
       std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
+      if (options_.form != output_form::hex) out_.text("\xFD");  // left to right, as the view
       out_.text(number);
       out_.field(field);
       out_.text("|\n");

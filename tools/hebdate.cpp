@@ -87,21 +87,19 @@ int finish_output(int status, int earlier_error) {
   return exit_inputs_failed;
 }
 
-// --month: the grid of a Gregorian month, or with --hebrew of a Hebrew one.
-void write_month(field_output& out, std::string_view text) {
+// --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew months.
+void write_month(field_output& out) {
   const options& o = out.settings();
   const auto field_of = [&](std::int64_t count, std::string& field) {
     std::string_view bytes;
-    if (!out.format(text, 0, static_cast<double>(count), hebdate_max_width, bytes)) return false;
+    if (!out.format(o.month, 0, static_cast<double>(count), hebdate_max_width, bytes)) {
+      return false;
+    }
     field.assign(bytes);
     return true;
   };
-  std::string grid, problem;
-  if (!month_view_of(text, o.kind == input_kind::hebrew_dates, o.millennium, field_of, grid,
-                     problem)) {
-    out.fail(0, quoted(text) + ": " + problem);
-    return;
-  }
+  std::string grid;
+  run_month_view(o, field_of, [&](const std::string& message) { out.fail(0, message); }, grid);
   out.writer().field(grid);
 }
 
@@ -172,7 +170,7 @@ int run(int argc, char** argv) {
   }
   field_output output(o, *module, out);
   if (o.month_view) {
-    write_month(output, o.month);
+    write_month(output);
   } else {
     if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
     for (const std::string& input : o.inputs) {

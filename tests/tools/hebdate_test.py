@@ -10,6 +10,9 @@ independent of the converter the program uses.
 import argparse
 import datetime
 import os
+import pty
+import re
+import shutil
 import subprocess
 import sys
 
@@ -92,6 +95,11 @@ ERROR_CASES = [
     (["--millennium", "25"], None, 'millennium "25": not 1 to 24', 2),
     (["--month", "2026-12", "2020-09-19"], None, "--month takes no inputs", 2),
     (["--month", "2026-12", "--hex"], None, "--month shows fields of width 24 as text", 2),
+    (["--month", "--color=sometimes"], None, 'color "sometimes": not always, never or auto', 2),
+    (["-M", "2020-09-19"], None, "-M is for --month, -3 and --year", 2),
+    (["-3", "--year", "2027"], None, "--year shows a whole year: no --month or -3", 2),
+    (["--year", "2027", "2028"], None, "--year takes no inputs besides the year", 2),
+    (["-H", "--year", "5784x"], None, '"5784x": not a year of digits', 1),
     (["--month", "2026-13"], None, 'hebdate: "2026-13": no month 13', 1),
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
     (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
@@ -119,7 +127,7 @@ ERROR_CASES = [
     (["--he"], None,
      "hebdate: option '--he' is ambiguous; possibilities: '--help' '--hebrew' '--hex' '--header'",
      2),
-    (["--mo=2020-01"], None, "option '--mo' is ambiguous; possibilities: '--month' '--module'", 2),
+    (["--mo=2020-01"], None, "option '--mo' is ambiguous; possibilities: '--month' '--monday' '--module'", 2),
     (["--millennium", "7", "5"], None, "--millennium goes with --hebrew", 2),
     (["--days", "--millennium", "7", "5"], None, "--millennium goes with --hebrew", 2),
     (["--field", "2", "2020-09-19"], None, "--field converts standard input: no inputs but -", 2),
@@ -187,7 +195,75 @@ MONTH_VIEWS = [
  27 י"ז  28 י"ח  29 י"ט  30 כ'   31 כ"א   1 כ"ב [ 2 כ"ג]
   3 כ"ד   4 כ"ה   5 כ"ו   6 כ"ז   7 כ"ח   8 כ"ט
 """),
+    # Weeks from Monday; Saturday keeps its brackets.
+    (["-M", "--month", "2027-03"], """\
+                       March 2027
+                אדר-א' - אדר-ב' ה'תשפ"ז
+ Mo      Tu      We      Th      Fr     [Sa    ] Su
+  1 כ"ב   2 כ"ג   3 כ"ד   4 כ"ה   5 כ"ו [ 6 כ"ז]  7 כ"ח
+  8 כ"ט   9 ל'   10 א'   11 ב'   12 ג'  [13 ד' ] 14 ה'
+ 15 ו'   16 ז'   17 ח'   18 ט'   19 י'  [20 י"א] 21 י"ב
+ 22 י"ג  23 י"ד  24 ט"ו  25 ט"ז  26 י"ז [27 י"ח] 28 י"ט
+ 29 כ'   30 כ"א  31 כ"ב
+"""),
+    # The first day's field has lost the thousands letter; the heading has it.
+    (["--month", "2152-3"], """\
+                       March 2152
+                אדר-א' - אדר-ב' ה'תתקי"ב
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                          1 כ"ד   2 כ"ה   3 כ"ו [ 4 כ"ז]
+  5 כ"ח   6 כ"ט   7 ל'    8 א'    9 ב'   10 ג'  [11 ד' ]
+ 12 ה'   13 ו'   14 ז'   15 ח'   16 ט'   17 י'  [18 י"א]
+ 19 י"ב  20 י"ג  21 י"ד  22 ט"ו  23 ט"ז  24 י"ז [25 י"ח]
+ 26 י"ט  27 כ'   28 כ"א  29 כ"ב  30 כ"ג  31 כ"ד
+"""),
 ]
+
+# Months partly in the format's dates: the days in them, and a message.
+PARTIAL_MONTH_VIEWS = [
+    (["-H", "--month", "Tevet 5342"], """\
+                       טבת ה'שמ"ב
+                      January 1582
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                                          1 כ"ז [ 2 כ"ח]
+  3 כ"ט
+""", 'hebdate: "Tevet 5342": the days before 1 January 1582 are outside the dates the format '
+     "shows\n"),
+    (["-H", "--month", "Tishri 23761"], """\
+                          תשרי
+               November - December 20000
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                 28 א'   29 ב'   30 ג'    1 ד'  [ 2 ה' ]
+  3 ו'    4 ז'    5 ח'    6 ט'    7 י'    8 י"א [ 9 י"ב]
+ 10 י"ג  11 י"ד  12 ט"ו  13 ט"ז  14 י"ז  15 י"ח [16 י"ט]
+ 17 כ'   18 כ"א  19 כ"ב  20 כ"ג  21 כ"ד  22 כ"ה [23 כ"ו]
+ 24 כ"ז  25 כ"ח  26 כ"ט
+""", 'hebdate: "Tishri 23761": the days after 29 Tishri 23761 are outside the dates the format '
+     "shows\n"),
+]
+
+# Months side by side, each as --month shows it alone (in a year, its name
+# without the year): (arguments, the months' own arguments, year heading,
+# message on standard error).
+SIDE_BY_SIDE = [
+    (["-3", "--month", "2027-03"], [["--month", "2027-0%d" % m] for m in (2, 3, 4)], None, ""),
+    # Shevat, Adar I and Adar II of a leap year, from Monday.
+    (["-H", "-3", "-M", "--month", "5784-13"],
+     [["-H", "-M", "--month", "5784-%02d" % m] for m in (5, 13, 14)], None, ""),
+    (["--year", "2027"], [["--month", "2027-%02d" % m] for m in range(1, 13)],
+     ["2027", "\u05d4'\u05ea\u05e9\u05e4\"\u05d6 - \u05d4'\u05ea\u05e9\u05e4\"\u05d7"], ""),
+    # A leap year's 13 months, Adar I and Adar II before Nisan.
+    (["-H", "--year", "5784"],
+     [["-H", "--month", "5784-%02d" % m] for m in (1, 2, 3, 4, 5, 13, 14, 7, 8, 9, 10, 11, 12)],
+     ["\u05d4'\u05ea\u05e9\u05e4\"\u05d3", "2023 - 2024"], ""),
+    # December 1581 is left out.
+    (["-3", "--month", "1582-01"], [["--month", "1582-01"], ["--month", "1582-02"]], None,
+     'hebdate: "1582-01": the days before 1 January 1582 are outside the dates the format '
+     "shows\n"),
+]
+
+LRM = "\u200e"
+MARK_ON, MARK_OFF = b"\x1b[7m", b"\x1b[27m"
 
 # Hebrew dates in: (input, expected line after "--hebrew --hex").
 HEBREW_CASES = [
@@ -275,7 +351,8 @@ def widths_table(heading, fields, encode):
 def check_all_widths_utf8(r, _):
     expected = widths_table("2020-09-19, day count 22177", WIDTHS_22177,
                             lambda f: field_bytes(f).decode("cp1255").encode())
-    r.expect("--all-widths", r.run(["--all-widths", "2020-09-19"]), (0, expected, b""))
+    rc, out, err = r.run(["--all-widths", "2020-09-19"])
+    r.expect("--all-widths", (rc, without_marks(out), err), (0, expected, b""))
 
 
 def check_all_widths(r, args):
@@ -474,22 +551,136 @@ def check_hebrew(r, _):
     r.expect("--millennium 7", (rc, out.split(b" ")[:2], err), (0, [b"2639-09-21", b"248263"], b""))
 
 
+def without_marks(out):
+    """A month view without its left-to-right marks, which a display does not show."""
+    return out.replace(LRM.encode(), b"")
+
+
 def check_month_views(r, _):
     for args, text in MONTH_VIEWS:
-        r.expect(f"{args}", r.run(args), (0, text.encode(), b""))
+        rc, out, err = r.run(args)
+        r.expect(f"{args}", (rc, without_marks(out), err), (0, text.encode(), b""))
+    for args, text, message in PARTIAL_MONTH_VIEWS:
+        rc, out, err = r.run(args)
+        r.expect(f"{args}", (rc, without_marks(out), err), (1, text.encode(), message.encode()))
     # From the year 23000 the format writes no year: the heading has months only.
     rc, out, err = r.run(["--month", "19999-12"])
-    r.expect("month view without a year", (rc, out.split(b"\n")[1].strip(), err),
+    r.expect("month view without a year", (rc, without_marks(out).split(b"\n")[1].strip(), err),
              (0, "\u05d0\u05dc\u05d5\u05dc - \u05ea\u05e9\u05e8\u05d9".encode(), b""))
     # The heading's year from the date, not from a field: in 5912 the fields of
     # Adar I and II have no room for the thousands letter on their long days.
     rc, out, err = r.run(["--month", "2152-03"])
-    r.expect("--month 2152-03 heading", (rc, out.split(b"\n")[1].strip(), err),
+    r.expect("--month 2152-03 heading",
+             (rc, out.split(b"\n")[1].replace("\u200e".encode(), b"").strip(), err),
              (0, "\u05d0\u05d3\u05e8-\u05d0' - \u05d0\u05d3\u05e8-\u05d1' "
                  "\u05d4'\u05ea\u05ea\u05e7\u05d9\"\u05d1".encode(), b""))
     rc, out, err = r.run(["--encoding", "windows-1255"] + MONTH_VIEWS[0][0])
-    r.expect("month view in Windows-1255", (rc, out, err),
+    r.expect("month view in Windows-1255", (rc, out.replace(b"\xfd", b""), err),
              (0, MONTH_VIEWS[0][1].encode("cp1255"), b""))
+    # "-3" stays a day count with --days.
+    r.expect("--days -3", r.run(["--days", "--hex", "-3"]), r.run(["--days", "--hex", "--", "-3"]))
+
+
+# A Hebrew word or phrase as a bidirectional display turns it round.
+HEBREW_RUN = re.compile("[\u05d0-\u05ea](?:[\u05d0-\u05ea\"'/ -]*[\u05d0-\u05ea])?")
+
+
+def check_bidi(r, _):
+    # Through fribidi each Hebrew word is turned and nothing else moves (a
+    # Saturday stays under Sa): turned back, every line is as hebdate wrote it.
+    fribidi = shutil.which("fribidi")
+    r.expect("fribidi, of libfribidi-bin, installed", fribidi is not None, True)
+    for args in (MONTH_VIEWS[0][0], ["-3", "-M", "--month", "2026-09"], ["-H", "--year", "5784"],
+                 ["--all-widths", "2020-09-19"]):
+        rc, out, err = r.run(args)
+        if fribidi is None:
+            break
+        shown = subprocess.run([fribidi, "--nopad", "--nobreak"], input=out, capture_output=True,
+                               check=True).stdout.decode()
+        turned_back = [HEBREW_RUN.sub(lambda m: m.group(0)[::-1], line).replace(LRM, "")
+                       for line in shown.split("\n")]
+        r.expect(f"{args} through fribidi", (rc, turned_back, err),
+                 (0, without_marks(out).decode().split("\n"), b""))
+
+
+# (arguments, run on a terminal, today marked): --color as GNU tools take it.
+TODAY_MARKS = [
+    (["--month", "--color=always"], False, True),
+    (["--month", "today", "--color"], False, True),
+    (["-3", "--color=yes"], False, True),
+    (["--month"], True, True),
+    (["--month", "--color=auto"], False, False),
+    (["--month", "--color=never"], True, False),
+    (["--month", "2100-01", "--color=always"], False, False),
+]
+
+
+def run_on_terminal(r, args):
+    """hebdate with its standard output on a pseudo-terminal, and what it wrote."""
+    leader, follower = pty.openpty()
+    done = subprocess.run(r.prefix + args, stdout=follower, stderr=subprocess.PIPE, timeout=120)
+    os.close(follower)
+    out = b""
+    try:
+        while chunk := os.read(leader, 65536):
+            out += chunk
+    except OSError:  # the terminal closed
+        pass
+    os.close(leader)
+    return done.returncode, out.replace(b"\r\n", b"\n"), done.stderr
+
+
+def check_today_mark(r, _):
+    for args, terminal, marked in TODAY_MARKS:
+        days = {datetime.date.today()}
+        rc, out, err = run_on_terminal(r, args) if terminal else r.run(args)
+        days.add(datetime.date.today())  # either, across midnight
+        marks = re.findall(re.escape(MARK_ON) + b"(.*?)" + re.escape(MARK_OFF), out)
+        wanted = []
+        for day in sorted(days):
+            # The day's numeral as its field has it: weekday, numeral, month, year.
+            numeral = r.run([day.isoformat()])[1].split()[1]
+            wanted.append([b"%2d " % day.day + numeral] if marked else [])
+        r.expect(f"{args} marks", (rc, marks in wanted, err), (0, True, b""))
+        if not marked:
+            continue
+        plain = without_marks(out.replace(MARK_ON, b"").replace(MARK_OFF, b""))
+        views = [(["-3"] if "-3" in args else []) + ["--month", day.strftime("%Y-%m")]
+                 for day in sorted(days)]
+        r.expect(f"{args} unmarked", plain in [without_marks(r.run(v)[1]) for v in views], True)
+
+
+def month_lines(out):
+    return without_marks(out).decode().split("\n")[:-1]
+
+
+def check_month_side_by_side(r, _):
+    width, gap = 56, 2
+    for args, singles, year_heading, message in SIDE_BY_SIDE:
+        rc, out, err = r.run(args)
+        lines = month_lines(out)
+        in_year = year_heading is not None
+        if in_year:
+            r.expect(f"{args} heading", [line.strip() for line in lines[:3]], year_heading + [""])
+            lines = lines[3:]
+        months = [month_lines(r.run(single)[1]) for single in singles]
+        wanted = []
+        for start in range(0, len(months), 3):
+            row = months[start:start + 3]
+            for i in range(max(len(m) for m in row)):
+                cells = [m[i] if i < len(m) else "" for m in row] + [""] * (3 - len(row))
+                if in_year and i == 0:  # under the year, each month's name alone
+                    cells = [cell.strip().rsplit(" ", 1)[0] for cell in cells]
+                wanted.append(cells)
+        got = []
+        for i, line in enumerate(lines):
+            if not line:
+                continue
+            cells = [line[at:at + width].rstrip() for at in range(0, 3 * (width + gap), width + gap)]
+            if in_year and (i == 0 or not lines[i - 1]):
+                cells = [cell.strip() for cell in cells]
+            got.append(cells)
+        r.expect(f"{args}", (rc, got, err.decode()), (1 if message else 0, wanted, message))
 
 
 def check_write_errors(r, _):
@@ -513,6 +704,9 @@ def check_write_errors(r, _):
 CHECKS = {
     "hebrew": check_hebrew,
     "month_views": check_month_views,
+    "month_side_by_side": check_month_side_by_side,
+    "bidi": check_bidi,
+    "today_mark": check_today_mark,
     "write_errors": check_write_errors,
     "usage_errors": check_usage_errors,
     "fields": check_fields,
