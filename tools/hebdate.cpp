@@ -378,8 +378,10 @@ int run(int argc, char** argv) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
   if (o.help) {
-    std::fputs(usage_text, stdout);
-    return finish_output(exit_done, 0);
+    // A text longer than the stream's buffer meets a write error here, whose
+    // reason the later flush no longer has.
+    const int error = std::fputs(usage_text, stdout) < 0 ? errno : 0;
+    return finish_output(exit_done, error);
   }
   if (o.version) std::printf("hebdate %s\n", QORVELIN_TOOL_VERSION);
 
