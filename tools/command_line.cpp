@@ -11,7 +11,7 @@
 namespace qorvelin::tools {
 
 const char usage_text[] =
-    "Usage: hebdate [OPTION]... [INPUT]...\n"
+    "Usage: hebdate [OPTION]... [+FORMAT] [INPUT]...\n"
     "  or:  hebdate [--hebrew] --month MONTH\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line,\n"
     "by loading the HEBDATE format module and asking it for each input as a host\n"
@@ -52,6 +52,8 @@ const char usage_text[] =
     "      --month MONTH     the month as a grid of weeks (below): YYYY-MM, or with\n"
     "                        --hebrew YEAR-MM with a month code, or a month and year\n"
     "                        as in a date (Adar II 5784)\n"
+    "      --marks M         in +FORMAT, ascii (default: ' and \") or hebrew (U+05F3\n"
+    "                        and U+05F4, 0xD7 and 0xD8 in Windows-1255)\n"
     "      --encoding E      utf-8 (default) or windows-1255 (the module's bytes as\n"
     "                        they are)\n"
     "      --hex             the module's bytes in hexadecimal\n"
@@ -61,6 +63,18 @@ const char usage_text[] =
     "      --info            what a host learns from the module\n"
     "      --version         this program's and the module's versions\n"
     "  -h, --help            this text\n"
+    "\n"
+    "+FORMAT: each line is FORMAT instead of the field, as date +FORMAT writes it:\n"
+    "  %d %e %m %Y %y        day, blank-padded day, month code, year, year less its\n"
+    "                        thousands (785)\n"
+    "  %A %B                 Hebrew weekday and month names (Adar II: two words)\n"
+    "  %Od %Om %OY %Oy       Hebrew numerals: day, month, year, year without its\n"
+    "                        thousands letter\n"
+    "  %EA %EB               Latin weekday and month names: Sunday, Nisan\n"
+    "  %:X                   the Gregorian date's strftime conversion X, one of\n"
+    "                        a A b B d e j m U w W x y Y F D (years 1 to 9999)\n"
+    "  %n %t %%              newline, tab, percent sign\n"
+    "Flags after %: - no padding, _ blanks, 0 zeros, ^ upper case; then a width.\n"
     "\n"
     "Month view: weeks from Sunday to Saturday, Saturday in brackets, each day with\n"
     "its Gregorian day and Hebrew day numeral, under the month's name and year and\n"
@@ -79,6 +93,7 @@ const char usage_text[] =
     "  hebdate -H '15 Nisan 5785' 5784-14-01   the Gregorian dates of Hebrew ones\n"
     "  hebdate --month 2026-12                 December 2026 with its Hebrew days\n"
     "  hebdate -H --month 5787-04              Tevet 5787 with its Gregorian days\n"
+    "  hebdate '+%d %EB %Y' -H 5785-07-15      15 Nisan 5785\n"
     "\n"
     "Exit status: 0 done, 1 some inputs failed or were outside the format's dates,\n"
     "or the output could not be written, 2 bad usage, 3 module not usable.\n";
@@ -122,6 +137,7 @@ enum option_code : int {
   code_module,
   code_millennium,
   code_month,
+  code_marks,
 };
 
 constexpr option long_options[] = {
@@ -132,6 +148,7 @@ constexpr option long_options[] = {
     {"hebrew", no_argument, nullptr, code_hebrew},
     {"millennium", required_argument, nullptr, code_millennium},
     {"month", required_argument, nullptr, code_month},
+    {"marks", required_argument, nullptr, code_marks},
     {"encoding", required_argument, nullptr, code_encoding},
     {"hex", no_argument, nullptr, code_hex},
     {"module", required_argument, nullptr, code_module},
@@ -195,6 +212,12 @@ bool parse_value(int code, std::string_view value, options& o) {
         return usage_error("encoding " + quoted(value) + ": not utf-8 or windows-1255");
       }
       return true;
+    case code_marks:
+      if (value != "ascii" && value != "hebrew") {
+        return usage_error("marks " + quoted(value) + ": not ascii or hebrew");
+      }
+      o.hebrew_marks = value == "hebrew";
+      return true;
     case code_month:
       o.month = std::string(value);
       o.month_view = true;
@@ -218,6 +241,14 @@ bool parse_arguments(int argc, char** argv, options& o) {
   pointers.push_back(nullptr);
   char** const args = pointers.data();
 
+  // The first operand is the +FORMAT when it starts with +, as for date.
+  const auto add_operand = [&o](const char* operand) {
+    if (o.inputs.empty() && o.format.empty() && operand[0] == '+') {
+      o.format = operand;
+    } else {
+      o.inputs.emplace_back(trimmed(operand));
+    }
+  };
   bool hex = false;
   opterr = 0;
   optind = 1;
@@ -226,7 +257,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (code == -1) break;
     switch (code) {
       case code_input:
-        o.inputs.emplace_back(trimmed(optarg));
+        add_operand(optarg);
         break;
       case code_help:
         o.help = true;
@@ -270,7 +301,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
         break;
     }
   }
-  for (int i = optind; i < argc; ++i) o.inputs.emplace_back(trimmed(args[i]));  // after "--"
+  for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
 
   if (hex) o.form = output_form::hex;
   if (!o.validate && o.width < 1) {
@@ -280,6 +311,9 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if (!o.validate && o.width > largest_unvalidated_width) {
     return usage_error("width " + std::to_string(o.width) + ": without validation at most " +
                        std::to_string(largest_unvalidated_width));
+  }
+  if (!o.format.empty() && (o.month_view || o.all_widths)) {
+    return usage_error("+FORMAT writes one text a date: no --month or --all-widths");
   }
   if (o.month_view) {
     if (!o.inputs.empty()) return usage_error("--month takes no inputs");

@@ -27,7 +27,9 @@ struct options {
   input_kind kind = input_kind::dates;
   output_form form = output_form::utf8;
   std::int32_t millennium = default_millennium;
-  std::string month;  // --month, empty without it
+  std::string format;         // +FORMAT as given, with its +; empty without it
+  bool hebrew_marks = false;  // --marks hebrew
+  std::string month;          // --month, empty without it
   bool month_view = false;
   std::string module_path;  // UTF-8, as every argument
   bool help = false;

@@ -27,6 +27,7 @@
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
 #include "tools/command_line.hpp"
+#include "tools/date_template.hpp"
 #include "tools/field_writer.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
@@ -103,8 +104,9 @@ bool parse_input(std::string_view text, const options& o, double& value, std::st
 // Asks the module for fields and writes them; counts the inputs that failed.
 class session {
  public:
-  session(const options& o, const host::loaded_module& module, field_writer& out)
-      : options_(o), module_(module), out_(out) {
+  session(const options& o, const host::loaded_module& module, field_writer& out,
+          date_template* format)
+      : options_(o), module_(module), out_(out), template_(format) {
     const std::int32_t widest = o.width > hebdate_max_width ? o.width : hebdate_max_width;
     output_.resize(static_cast<std::size_t>(
         widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
@@ -126,7 +128,8 @@ class session {
   void run_standard_input() {
     line_reader reader(
         0, [](void* writer) { static_cast<field_writer*>(writer)->flush(); }, &out_);
-    const bool plain_counts = options_.kind == input_kind::day_counts && !options_.all_widths;
+    const bool plain_counts =
+        options_.kind == input_kind::day_counts && !options_.all_widths && template_ == nullptr;
     std::string_view line;
     std::uint64_t number = 0;
     while (!out_.failed()) {
@@ -213,6 +216,10 @@ class session {
 
   // The field, or the table of fields, of an input read as `value`.
   void run_value(std::string_view text, std::uint64_t line, double value) {
+    if (template_ != nullptr) {
+      write_template(text, line, value);
+      return;
+    }
     if (!options_.all_widths) {
       std::string_view field;
       if (!format(text, line, value, options_.width, field)) return;
@@ -233,6 +240,23 @@ class session {
       }
     }
     if (!shown_by_format(value)) note_asterisks(text, line);
+  }
+
+  // +FORMAT's text instead of the field, for the dates the field shows.
+  void write_template(std::string_view text, std::uint64_t line, double value) {
+    if (!shown_by_format(value)) {
+      fail(line, quoted(text) + ": " + range_text);
+      return;
+    }
+    const auto count = static_cast<std::int64_t>(value);  // toward zero, as the module
+    hebrew_date date{};
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_day_zero), date);
+    if (!template_->write(date, count, templated_, problem_)) {
+      fail(line, quoted(text) + ": " + problem_);
+      return;
+    }
+    out_.field(templated_);
+    out_.text("\n");
   }
 
   // YYYY-MM: the first and last day of a Gregorian month.
@@ -349,6 +373,8 @@ class session {
   const options& options_;
   const host::loaded_module& module_;
   field_writer& out_;
+  date_template* template_;  // null without +FORMAT
+  std::string templated_;
   std::vector<char> output_;
   std::string problem_;
   std::uint64_t failures_ = 0;
@@ -415,12 +441,22 @@ int run(int argc, char** argv) {
 #if defined(_WIN32)
   if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) SetConsoleOutputCP(CP_UTF8);
 #endif
-  field_writer out(stdout, o.form);
+  // A template writes its text in the output encoding itself.
+  date_template format;
+  const template_options format_options{
+      o.form == output_form::utf8 ? template_encoding::utf8 : template_encoding::windows_1255,
+      o.hebrew_marks ? template_marks::hebrew : template_marks::ascii};
+  if (!o.format.empty() && !format.compile(o.format.substr(1), format_options, error)) {
+    usage_error(error);
+    return exit_usage;
+  }
+  field_writer out(
+      stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
   if (!out.open(error)) {
     report(error);
     return exit_module;
   }
-  session s(o, *module, out);
+  session s(o, *module, out, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
     s.run_month(o.month);
   } else {
