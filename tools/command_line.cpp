@@ -11,7 +11,7 @@
 namespace qorvelin::tools {
 
 const char usage_text[] =
-    "Usage: hebdate [OPTION]... [INPUT]...\n"
+    "Usage: hebdate [OPTION]... [+FORMAT] [INPUT]...\n"
     "  or:  hebdate [--hebrew] [-3] [-M] --month [MONTH]\n"
     "  or:  hebdate [--hebrew] [-M] --year [YEAR]\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line,\n"
@@ -68,6 +68,8 @@ const char usage_text[] =
     "      --delimiter C     the fields' delimiter, default tab (',' for CSV)\n"
     "      --append          with --field, add the converted field as a last one\n"
     "      --header          with --field, pass the first line through\n"
+    "      --marks M         in +FORMAT, ascii (default: ' and \") or hebrew (U+05F3\n"
+    "                        and U+05F4, 0xD7 and 0xD8 in Windows-1255)\n"
     "      --encoding E      utf-8 (default) or windows-1255 (the module's bytes as\n"
     "                        they are)\n"
     "      --hex             the module's bytes in hexadecimal\n"
@@ -77,6 +79,18 @@ const char usage_text[] =
     "      --info            what a host learns from the module\n"
     "      --version         this program's and the module's versions\n"
     "  -h, --help            this text\n"
+    "\n"
+    "+FORMAT: each line is FORMAT instead of the field, as date +FORMAT writes it:\n"
+    "  %d %e %m %Y %y        day, blank-padded day, month code, year, year less its\n"
+    "                        thousands (785)\n"
+    "  %A %B                 Hebrew weekday and month names (Adar II: two words)\n"
+    "  %Od %Om %OY %Oy       Hebrew numerals: day, month, year, year without its\n"
+    "                        thousands letter\n"
+    "  %EA %EB               Latin weekday and month names: Sunday, Nisan\n"
+    "  %:X                   the Gregorian date's strftime conversion X, one of\n"
+    "                        a A b B d e j m U w W x y Y F D (years 1 to 9999)\n"
+    "  %n %t %%              newline, tab, percent sign\n"
+    "Flags after %: - no padding, _ blanks, 0 zeros, ^ upper case; then a width.\n"
     "\n"
     "Month view: weeks from Sunday to Saturday, Saturday in brackets, each day with\n"
     "its Gregorian day and Hebrew day numeral, under the month's name and year and\n"
@@ -101,6 +115,7 @@ const char usage_text[] =
     "  hebdate --field 2 --delimiter , <a.csv  the dates of column 2 of a CSV file\n"
     "  hebdate -3 -M                           three months, weeks from Monday\n"
     "  hebdate -H --year 5784                  the 13 months of the leap year 5784\n"
+    "  hebdate '+%d %EB %Y' -H 5785-07-15      15 Nisan 5785\n"
     "\n"
     "Exit status: 0 done, 1 some inputs failed or were outside the format's dates,\n"
     "or the output could not be written, 2 bad usage, 3 module not usable.\n";
@@ -152,6 +167,7 @@ enum option_code : int {
   code_header,
   code_year,
   code_color,
+  code_marks,
 };
 
 constexpr option long_options[] = {
@@ -166,6 +182,7 @@ constexpr option long_options[] = {
     {"year", optional_argument, nullptr, code_year},
     {"monday", no_argument, nullptr, code_monday},
     {"color", optional_argument, nullptr, code_color},
+    {"marks", required_argument, nullptr, code_marks},
     {"encoding", required_argument, nullptr, code_encoding},
     {"hex", no_argument, nullptr, code_hex},
     {"module", required_argument, nullptr, code_module},
@@ -264,6 +281,12 @@ bool parse_value(int code, std::string_view value, options& o) {
       }
       if (o.field < 1) return usage_error("field " + quoted(value) + ": fields count from 1");
       return true;
+    case code_marks:
+      if (value != "ascii" && value != "hebrew") {
+        return usage_error("marks " + quoted(value) + ": not ascii or hebrew");
+      }
+      o.hebrew_marks = value == "hebrew";
+      return true;
     default:
       return usage_error("unknown option code " + std::to_string(code));
   }
@@ -306,6 +329,14 @@ bool parse_arguments(int argc, char** argv, options& o) {
   bool hex = false, days = false, hebrew = false, delimiter_given = false;
   bool width_given = false, millennium_given = false;
   bool month_option = false, year_view = false;
+  // The first operand is the +FORMAT when it starts with +, as for date.
+  const auto add_operand = [&](const char* operand) {
+    if (o.inputs.empty() && o.format.empty() && operand[0] == '+') {
+      o.format = operand;
+    } else {
+      o.inputs.push_back(as_typed(operand));
+    }
+  };
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -316,7 +347,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
         if (std::strcmp(optarg, " -3") == 0 && std::strcmp(argv[optind - 1], "-3") == 0) {
           dash_threes.push_back(o.inputs.size());
         }
-        o.inputs.push_back(as_typed(optarg));  // getopt_long's optarg is the argument itself
+        add_operand(optarg);  // getopt_long's optarg is the argument itself
         break;
       case code_help:
         o.help = true;
@@ -400,7 +431,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
         break;
     }
   }
-  for (int i = optind; i < argc; ++i) o.inputs.emplace_back(argv[i]);  // after "--"
+  for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
 
   // Options that say opposite things are refused whatever their order.
   if (days && hebrew) return usage_error("--days and --hebrew read inputs in two ways: give one");
@@ -443,6 +474,9 @@ bool parse_arguments(int argc, char** argv, options& o) {
       }
     }
     if (o.all_widths) return usage_error("--field writes one field a line: no --all-widths");
+  }
+  if (!o.format.empty() && (o.month_view || o.all_widths)) {
+    return usage_error("+FORMAT writes one text a date: no --month or --all-widths");
   }
   if (o.month_view) {
     if (!o.inputs.empty()) {

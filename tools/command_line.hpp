@@ -29,6 +29,8 @@ struct options {
   input_kind kind = input_kind::dates;
   output_form form = output_form::utf8;
   std::int32_t millennium = default_millennium;
+  std::string format;         // +FORMAT as given, with its +; empty without it
+  bool hebrew_marks = false;  // --marks hebrew
   std::string month;        // --month, -3: empty for the current month
   bool month_view = false;  // --month, -3 or --year
   bool three_months = false;

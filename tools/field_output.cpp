@@ -42,8 +42,9 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-field_output::field_output(const options& o, const host::loaded_module& module, field_writer& out)
-    : options_(o), module_(module), out_(out) {
+field_output::field_output(const options& o, const host::loaded_module& module, field_writer& out,
+                           date_template* format)
+    : options_(o), module_(module), out_(out), template_(format) {
   const std::int32_t widest = o.width > hebdate_max_width ? o.width : hebdate_max_width;
   buffer_.resize(static_cast<std::size_t>(
       widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
@@ -65,12 +66,38 @@ bool field_output::field_of_input(std::string_view text, std::uint64_t line,
     fail(line, problem_);
     return false;
   }
+  if (template_ != nullptr) {
+    if (!fill_template(text, line, value)) return false;
+    field = templated_;
+    return true;
+  }
   if (!format(text, line, value, options_.width, field)) return false;
   if (!hebdate_value_accepted(value)) note_asterisks(text, line);
   return true;
 }
 
+bool field_output::fill_template(std::string_view text, std::uint64_t line, double value) {
+  if (!hebdate_value_accepted(value)) {
+    fail(line, quoted(text) + ": " + outside_range_text());
+    return false;
+  }
+  const auto count = static_cast<std::int64_t>(value);  // toward zero, as the module
+  hebrew_date date{};
+  hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+  if (!template_->write(date, count, templated_, problem_)) {
+    fail(line, quoted(text) + ": " + problem_);
+    return false;
+  }
+  return true;
+}
+
 bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
+  if (template_ != nullptr) {
+    if (!fill_template(text, line, value)) return false;
+    out_.field(templated_);
+    out_.text("\n");
+    return true;
+  }
   if (!options_.all_widths) {
     std::string_view field;
     if (!format(text, line, value, options_.width, field)) return false;

@@ -9,6 +9,7 @@
 #include "host/module_loader.hpp"
 #include "render/format_request.hpp"
 #include "tools/command_line.hpp"
+#include "tools/date_template.hpp"
 #include "tools/field_writer.hpp"
 
 namespace qorvelin::tools {
@@ -23,7 +24,9 @@ std::string printable(std::string_view text);
 
 class field_output {
  public:
-  field_output(const options& o, const host::loaded_module& module, field_writer& out);
+  // With `format`, each input's text is that template's instead of the field.
+  field_output(const options& o, const host::loaded_module& module, field_writer& out,
+               date_template* format = nullptr);
 
   const options& settings() const { return options_; }
   field_writer& writer() { return out_; }
@@ -74,12 +77,16 @@ class field_output {
   [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
                                                std::int32_t width, std::uint32_t status,
                                                std::int32_t output_length);
+  // +FORMAT's text of `value` in `templated_`; false after a message.
+  bool fill_template(std::string_view text, std::uint64_t line, double value);
   void write_gregorian(double value, std::string_view after);
   void write_table_heading(std::string_view text, double value);
 
   const options& options_;
   const host::loaded_module& module_;
   field_writer& out_;
+  date_template* template_;  // null without +FORMAT
+  std::string templated_;
   std::vector<char> buffer_;
   std::string problem_;
   std::uint64_t failures_ = 0;

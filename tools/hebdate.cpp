@@ -25,6 +25,7 @@
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
 #include "tools/command_line.hpp"
+#include "tools/date_template.hpp"
 #include "tools/field_output.hpp"
 #include "tools/field_writer.hpp"
 #include "tools/inputs.hpp"
@@ -163,12 +164,22 @@ int run(int argc, char** argv) {
 #if defined(_WIN32)
   if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) use_utf8_console();
 #endif
-  field_writer out(stdout, o.form);
+  // A template writes its text in the output encoding itself.
+  date_template format;
+  const template_options format_options{
+      o.form == output_form::utf8 ? template_encoding::utf8 : template_encoding::windows_1255,
+      o.hebrew_marks ? template_marks::hebrew : template_marks::ascii};
+  if (!o.format.empty() && !format.compile(o.format.substr(1), format_options, error)) {
+    usage_error(error);
+    return exit_usage;
+  }
+  field_writer out(
+      stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
   if (!out.open(error)) {
     report(error);
     return exit_module;
   }
-  field_output output(o, *module, out);
+  field_output output(o, *module, out, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
     write_month(output);
   } else {

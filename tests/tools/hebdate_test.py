@@ -118,6 +118,9 @@ ERROR_CASES = [
     (["--width"], None, "option --width needs a value", 2),
     (["--encoding", "latin1"], None, 'encoding "latin1": not utf-8 or windows-1255', 2),
     (["--frob"], None, "hebdate: unknown option --frob", 2),
+    (["+%d", "--all-widths"], None, "+FORMAT writes one text a date", 2),
+    (["--marks", "x"], None, 'hebdate: marks "x": not ascii or hebrew', 2),
+    (["--encoding", "cp1255", "+\u2721"], None, "no such character in Windows-1255", 2),
     (["--module", "/nonexistent/qorvelin.so", "2020-09-19"], None,
      "cannot load /nonexistent/qorvelin.so", 3),
     # A path echoed by the system loader, its escape bytes as escapes.
@@ -127,7 +130,8 @@ ERROR_CASES = [
     (["--he"], None,
      "hebdate: option '--he' is ambiguous; possibilities: '--help' '--hebrew' '--hex' '--header'",
      2),
-    (["--mo=2020-01"], None, "option '--mo' is ambiguous; possibilities: '--month' '--monday' '--module'", 2),
+    (["--mo=2020-01"], None,
+     "option '--mo' is ambiguous; possibilities: '--month' '--monday' '--module'", 2),
     (["--millennium", "7", "5"], None, "--millennium goes with --hebrew", 2),
     (["--days", "--millennium", "7", "5"], None, "--millennium goes with --hebrew", 2),
     (["--field", "2", "2020-09-19"], None, "--field converts standard input: no inputs but -", 2),
@@ -276,6 +280,24 @@ HEBREW_CASES = [
     ("\u05e9\u05dc\u05d9\u05e9\u05d9 \u05d8\u05f4\u05d6 \u05d0\u05d3\u05e8-\u05d1\u05f3"
      " \u05ea\u05e9\u05e4\u05f4\u05d3", "2024-03-26 23461 " + F_2024_03_26),
     ("23 Adar I 5760", "2000-02-29 14669 " + F_2000_02_29),
+]
+
+# +FORMAT through the program: (arguments, standard input, standard output,
+# exit status). The conversions themselves are date_template_test's table.
+FORMAT_CASES = [
+    (["+%Y-%m-%d|%Od|%OY", "2025-04-13"], None, "5785-07-15|ט\"ו|ה'תשפ\"ה\n".encode(), 0),
+    (["-H", "+%-d %EB %Y|%Od ב%B %Oy", "-"], "15 ניסן ה'תשפ\"ה\n5784-14-01\n".encode(),
+     "15 Nisan 5785|ט\"ו בניסן תשפ\"ה\n1 Adar II 5784|א' באדר ב' תשפ\"ד\n".encode(), 0),
+    # Day counts on standard input take the template too; a date the field
+    # does not show is said on standard error, and its line is left empty.
+    (["--days", "+%:F %A", "-"], b"23844\n-138062\n22177.5\n",
+     "2025-04-13 ראשון\n\n2020-09-19 שבת\n".encode(), 1),
+    # A column of a data file, written in its template.
+    (["--field", "2", "--delimiter", ",", "+%-d %EB %Y"], b"a,2025-04-13,b\n",
+     b"a,15 Nisan 5785,b\n", 0),
+    (["--encoding", "windows-1255", "--marks", "hebrew", "+%OY", "--", "2025-04-13"], None,
+     "ה\u05f3תשפ\u05f4ה\n".encode("cp1255"), 0),
+    (["--hex", "+%Od", "2025-04-13"], None, b"E8 22 E5\n", 0),
 ]
 
 
@@ -556,6 +578,12 @@ def without_marks(out):
     return out.replace(LRM.encode(), b"")
 
 
+def check_formats(r, _):
+    for args, stdin, out, status in FORMAT_CASES:
+        rc, got, err = r.run(args, stdin=stdin)
+        r.expect(f"{args}", (rc, got, err.count(b"\n")), (status, out, status))
+
+
 def check_month_views(r, _):
     for args, text in MONTH_VIEWS:
         rc, out, err = r.run(args)
@@ -703,6 +731,7 @@ def check_write_errors(r, _):
 
 CHECKS = {
     "hebrew": check_hebrew,
+    "formats": check_formats,
     "month_views": check_month_views,
     "month_side_by_side": check_month_side_by_side,
     "bidi": check_bidi,

@@ -1,0 +1,95 @@
+#pragma once
+// hebdate +FORMAT: a template in the manner of date +FORMAT, written for one
+// date at a time. The conversions name the pieces of the Hebrew date:
+//
+//   %d  day, 01..30            %Od %Oe  day in Hebrew letters: ט"ו
+//   %e  day, blank-padded      %Om      month numeral as the field writes it: ז'
+//   %m  month code, 01..14     %OY      year in Hebrew letters: ה'תשפ"ה
+//   %Y  year: 5785             %Oy      the same without the thousands: תשפ"ה
+//   %y  year less its thousands, 000..999: 785
+//   %A  weekday name: ראשון    %EA      Latin weekday name: Sunday
+//   %B  month name: ניסן       %EB      Latin month name: Nisan, Adar II
+//   %n newline, %t tab, %% a percent sign
+//   %:X the Gregorian date's own conversion X of the C library's strftime, for
+//       X one of a A b B d j m U w W x y Y, and F (%Y-%m-%d), D (%m/%d/%y) and
+//       e (%d blank-padded); English names, as in the C locale
+//
+// Month codes are the calendar's (1 Tishri .. 12 Elul, 6 Adar of a common
+// year, 13 Adar I and 14 Adar II), so %Y-%m-%d is read back by --hebrew.
+// %B writes Adar I and Adar II as two words, "אדר א'" and "אדר ב'" (the field
+// writes them with a hyphen). %Oy of a whole thousand, which has no letters
+// below its thousands, is the whole numeral. From the year 23000 on there is
+// no thousands letter, and %OY writes nothing, as the field does.
+//
+// Between % and the conversion, as in GNU date: the flags - (no padding),
+// _ (pad with blanks), 0 (pad with zeros) and ^ (upper case), then a field
+// width, then the modifier E, O or :. Padding counts characters, not bytes.
+// Any other conversion is written as it stands.
+//
+// Every Hebrew text comes from the field's own tables (render/text_tables.hpp,
+// render/hebrew_numerals.hpp), with the ASCII ' and " as geresh and gershayim
+// or, by option, the Hebrew ones (U+05F3 and U+05F4, which are 0xD7 and 0xD8
+// in Windows-1255).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/hebrew_date.hpp"
+#include "tools/text_converter.hpp"
+
+namespace qorvelin::tools {
+
+enum class template_encoding { utf8, windows_1255 };
+enum class template_marks { ascii, hebrew };
+
+struct template_options {
+  template_encoding encoding = template_encoding::utf8;
+  template_marks marks = template_marks::ascii;
+};
+
+// The widest field a conversion may ask for.
+inline constexpr std::int32_t largest_template_width = 1024;
+// The Gregorian years the strftime conversions take on every platform.
+inline constexpr std::int32_t last_gregorian_template_year = 9999;
+
+class date_template {
+ public:
+  // Reads `text` (UTF-8, or else Windows-1255) once for every date it will
+  // write. False with `problem` when its text cannot be written in the
+  // encoding or a width is too large.
+  bool compile(std::string_view text, const template_options& options, std::string& problem);
+
+  // The text for host day count `count`, whose Hebrew date is `date`, into
+  // `out` (replaced). False with `problem` when a Gregorian conversion meets
+  // a year after last_gregorian_template_year.
+  bool write(const hebrew_date& date, std::int64_t count, std::string& out, std::string& problem);
+
+ private:
+  struct item {
+    char conversion = 0;  // 0 for literal text
+    char modifier = 0;    // 0, 'E', 'O' or ':'
+    char pad = 0;         // 0, '-', '_' or '0'
+    bool upper = false;
+    std::int32_t width = 0;  // 0: the conversion's own
+    std::string text;        // a literal, already in the output encoding
+  };
+  // The piece of one conversion as Windows-1255 bytes, before its padding.
+  struct piece {
+    char bytes[64];
+    std::size_t size = 0;
+    bool numeric = false;  // digits, padded on the left with zeros or blanks
+    void put(std::string_view text);
+  };
+  bool make_piece(const item& it, const hebrew_date& date, std::int64_t count, piece& p,
+                  std::string& problem) const;
+  void append(const item& it, piece& p, std::string& out);
+  void append_encoded(std::string_view windows_1255, std::string& out);
+
+  template_options options_;
+  std::vector<item> items_;
+  windows_1255_to_utf8 converter_;
+  std::string padded_;
+};
+
+}  // namespace qorvelin::tools
