@@ -3,7 +3,6 @@
 # qorvelin-<version>-win64.zip (`cpack --preset windows`). Tests and
 # benchmarks have no install rules.
 include(GNUInstallDirs)
-option(QORVELIN_MAN_PAGE "Generate the hebdate(1) man page with help2man (Linux)" ON)
 
 if(WIN32)
   # The DLL and the program side by side: hebdate.exe finds the module beside itself.
