@@ -16,6 +16,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 from program_run import run_program  # noqa: E402
 
 # 2020-09-19 (1 Tishri 5781) and 2024-03-26 (16 Adar II 5784) at width 24, in
@@ -33,9 +34,17 @@ LINUX_TREE = {
     "lib/qorvelin/qorvelin.so",
     "share/man/man1/hebdate.1.gz",
     "share/doc/qorvelin/README.md",
+    "share/doc/qorvelin/copyright",
+    "share/doc/qorvelin/changelog.gz",
     "share/bash-completion/completions/hebdate",
 }
-WINDOWS_TREE = {"hebdate.exe", "qorvelin.dll", "README.md"}
+WINDOWS_TREE = {"hebdate.exe", "qorvelin.dll", "README.md", "LICENSE.txt"}
+MAINTAINER = "The qorvelin developers <qorvelin@users.noreply.invalid>"
+# The licence by its short name, as the copyright file and --version give it.
+LICENSE_NAME = "Apache License, Version 2.0"
+# Lintian tags of severity I that the package may keep, each with its reason.
+# Any E or W tag fails.
+ACCEPTED_LINTIAN_INFO = {}
 MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "INPUT FORMS", "ENCODINGS",
                 "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES"]
 
@@ -99,8 +108,9 @@ def elf_sections(path):
 def expect_stripped_elf(c, what, path):
     sections = elf_sections(path)
     c.expect(f"{what} is an ELF file with sections", ".text" in sections, True)
-    c.expect(f"{what} has no symbol table or debugging data",
-             sorted(s for s in sections if s == ".symtab" or s.startswith(".debug")), [])
+    c.expect(f"{what} has no symbol table, debugging data or compiler notes",
+             sorted(s for s in sections
+                    if s in (".symtab", ".comment") or s.startswith(".debug")), [])
 
 
 def check_installed_tree(c):
@@ -117,13 +127,17 @@ def check_installed_tree(c):
     c.expect_module_found("hebdate through a link", link, installed_module)
 
 
-def check_deb(c):
+def build_deb(c):
     out_dir = c.folder("deb")
     c.run([c.args.cpack, "--config", os.path.join(c.args.build, "CPackConfig.cmake"),
            "-G", "DEB", "-B", out_dir], check=True)
     name = f"qorvelin_{c.args.version}_amd64.deb"
     c.expect("package file", sorted(f for f in os.listdir(out_dir) if f.endswith(".deb")), [name])
-    package = os.path.join(out_dir, name)
+    return os.path.join(out_dir, name)
+
+
+def check_deb(c):
+    package = build_deb(c)
 
     _, listing, _ = c.run(["dpkg-deb", "-c", package], check=True)
     entries = {}
@@ -140,7 +154,7 @@ def check_deb(c):
         return c.run(["dpkg-deb", "-f", package, name], check=True)[1].decode().strip()
     for name, wanted in (("Package", "qorvelin"), ("Version", c.args.version),
                          ("Architecture", "amd64"), ("Section", "utils"),
-                         ("Maintainer", "The qorvelin developers"), ("Homepage", "")):
+                         ("Maintainer", MAINTAINER), ("Homepage", "")):
         c.expect(f"control field {name}", field(name), wanted)
     description = field("Description").split("\n")
     c.expect("description has a summary and a body",
@@ -152,6 +166,11 @@ def check_deb(c):
     c.expect("dependencies", sorted(d.split(" ")[0] for d in depends),
              ["libc6", "libgcc-s1", "libstdc++6"])
     c.expect("dependencies are versioned", all("(>=" in d for d in depends), True)
+    # No maintainer scripts and no conffiles: nothing calls ldconfig, and
+    # dpkg -r leaves nothing behind (no "rc" state).
+    control = c.folder("deb-control")
+    c.run(["dpkg-deb", "-e", package, control], check=True)
+    c.expect("control archive", sorted(os.listdir(control)), ["control", "md5sums"])
 
     root = c.folder("deb-root")
     c.run(["dpkg-deb", "-x", package, root], check=True)
@@ -160,8 +179,50 @@ def check_deb(c):
     expect_stripped_elf(c, "packaged hebdate", program)
     expect_stripped_elf(c, "packaged qorvelin.so", module)
     c.expect_module_found("unpacked hebdate", program, module, cwd=c.folder("work"))
+    expect_licence_named(c, "unpacked hebdate", program)
+    doc = os.path.join(root, "usr", "share", "doc", "qorvelin")
+    with open(os.path.join(doc, "copyright"), encoding="utf-8") as f:
+        copyright_text = f.read()
+    c.expect("copyright file: machine-readable, Apache-2.0, the system's text named",
+             (copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                        "copyright-format/1.0/\n"),
+              "\nLicense: Apache-2.0\n" in copyright_text,
+              "/usr/share/common-licenses/Apache-2.0" in copyright_text), (True, True, True))
+    with open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as ours, \
+            open("/usr/share/common-licenses/Apache-2.0", "rb") as system:
+        c.expect("LICENSE is the text the copyright file refers to", ours.read() == system.read(),
+                 True)
+    changelog = os.path.join(doc, "changelog.gz")
+    _, version, _ = c.run(["dpkg-parsechangelog", "-l", changelog, "-S", "Version"], check=True)
+    c.expect("changelog version", version.decode().strip(), c.args.version)
+    with open(changelog, "rb") as f:
+        header = f.read(10)
+    # gzip -n: no file name (flag 0x08) and no time stamp (bytes 4 to 7).
+    c.expect("changelog.gz without name or time", (header[3] & 0x08, header[4:8]), (0, bytes(4)))
     rc, out, _ = c.run(["lexgrog", os.path.join(root, "usr/share/man/man1/hebdate.1.gz")])
     c.expect("packaged man page has a NAME", (rc, b"hebdate - " in out), (0, True))
+
+
+def check_lintian(c):
+    package = build_deb(c)
+    try:
+        _, out, _ = c.run(["lintian", "--display-info", "--fail-on", "none", package])
+    except FileNotFoundError:
+        c.expect("lintian is installed (scripts/install_packages.sh)", False, True)
+        return
+    tags = [line for line in out.decode().splitlines() if re.match(r"[EWIX]: ", line)]
+
+    def accepted(tag):
+        return tag.startswith("I: ") and tag.split()[2] in ACCEPTED_LINTIAN_INFO
+    c.expect("lintian tags (E and W fail; I only with a reason)",
+             [t for t in tags if not accepted(t)], [])
+
+
+def expect_licence_named(c, what, program):
+    rc, out, _ = c.hebdate(program, ["--version"])
+    lines = out.decode(errors="replace").splitlines()
+    c.expect(f"{what} --version names the licence",
+             (rc, bool(lines) and LICENSE_NAME in lines[-1]), (0, True))
 
 
 def check_zip(c):
@@ -191,6 +252,10 @@ def check_zip(c):
     program = os.path.join(folder, "hebdate.exe")
     c.expect_module_found("unzipped hebdate.exe", program, windows_path(dll),
                           cwd=c.folder("work"))
+    expect_licence_named(c, "unzipped hebdate.exe", program)
+    with open(os.path.join(folder, "LICENSE.txt"), "rb") as packaged, \
+            open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as ours:
+        c.expect("the zip's LICENSE.txt is LICENSE", packaged.read() == ours.read(), True)
 
 
 def windows_path(path):
@@ -317,6 +382,7 @@ def check_completion(c):
 CHECKS = {
     "installed_tree": check_installed_tree,
     "deb": check_deb,
+    "lintian": check_lintian,
     "zip": check_zip,
     "planted_module": check_planted_module,
     "bare_module_name": check_bare_module_name,
