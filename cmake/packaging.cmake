@@ -61,7 +61,11 @@ else()
       OUTPUT ${man_page} ${man_page}.gz
       # The version is the program's own; --version would add the module's
       # line, with the build folder in it.
+      # The --help text but for its closing exit-status line, which follows
+      # its examples and would land under EXAMPLES: the EXIT STATUS section
+      # of tools/hebdate.h2m says it in full.
       COMMAND ${QORVELIN_HELP2MAN} --no-info --section 1 --version-string=${PROJECT_VERSION}
+              "--help-option=--help | sed '/^Exit status:/,/^$/d'"
               --name "write dates of the Hebrew calendar in Hebrew letters"
               --include ${h2m} --output ${man_page} $<TARGET_FILE:hebdate>
       COMMAND gzip -9 -n -f -k ${man_page}

@@ -45,8 +45,13 @@ LICENSE_NAME = "Apache License, Version 2.0"
 # Lintian tags of severity I that the package may keep, each with its reason.
 # Any E or W tag fails.
 ACCEPTED_LINTIAN_INFO = {}
-MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "INPUT FORMS", "ENCODINGS",
-                "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES"]
+MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "INPUT FORMS", "HEBREW DATES",
+                "ENCODINGS", "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES",
+                "SEE ALSO"]
+SEE_ALSO = ["date(1)", "cal(1)", "hebcal(1)"]
+# Words too common to tell two paragraphs apart.
+COMMON_WORDS = set("a an and any are as at be by each every for from in into is it its no not "
+                   "of on one or that the this to when which with".split())
 
 
 class Checker:
@@ -347,6 +352,51 @@ def check_man_page(c):
     options = set(re.findall(r"(?<![\w-])(--?[A-Za-z][\w-]*)", help_text.decode()))
     c.expect("options in the man page",
              sorted(o for o in options if o.replace("-", r"\-") not in text), [])
+    see_also = text[text.find(".SH \"SEE ALSO\""):]
+    c.expect("SEE ALSO entries", [e for e in SEE_ALSO
+                                  if r".BR %s (%s)" % tuple(e[:-1].split("(")) not in see_also], [])
+    c.expect("paragraphs that say one thing twice", repeated_paragraphs(page), [])
+
+
+def man_paragraphs(roff):
+    """The paragraphs of a man page as a reader sees them, each on one line
+    (no hyphenation, no headings)."""
+    out = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-rLL=1000n", "-rHY=0"],
+                         input=roff.encode(), capture_output=True, check=True).stdout.decode()
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", out):
+        body = [line for line in block.split("\n") if line.startswith(" " * 7)]
+        if body:
+            paragraphs.append(" ".join(" ".join(body).split()))
+    return paragraphs
+
+
+def repeated_paragraphs(page):
+    """Pairs of paragraphs of the page that say one thing twice: the same
+    text, or, where tools/hebdate.h2m wrote one of them, a paragraph of 8 or
+    more words most (70%) of which are in the other. Paragraphs that both come
+    from --help are --help's business."""
+    with open(page, encoding="utf-8") as f:
+        paragraphs = man_paragraphs(f.read())
+    with open(os.path.join(SOURCE_DIR, "tools", "hebdate.h2m"), encoding="utf-8") as f:
+        h2m = f.read()
+    sections = h2m[re.search(r"^\[", h2m, re.M).start():]
+    written_here = set(man_paragraphs(".TH X 1\n" + re.sub(r"^\[(.*)\]$", r'.SH "\1"', sections,
+                                                             flags=re.M)))
+
+    def words(paragraph):
+        return {w for w in re.findall(r"[a-z0-9](?:[a-z0-9'.-]*[a-z0-9])?", paragraph.lower())
+                if w not in COMMON_WORDS}
+    found = []
+    for i, first in enumerate(paragraphs):
+        for second in paragraphs[i + 1:]:
+            if first == second:
+                found.append((first, second))
+            elif first in written_here or second in written_here:
+                a, b = words(first), words(second)
+                if min(len(a), len(b)) >= 8 and len(a & b) >= 0.7 * min(len(a), len(b)):
+                    found.append((first, second))
+    return found
 
 
 def completions(c, words):
