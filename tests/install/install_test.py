@@ -413,10 +413,20 @@ def completions(c, words):
 
 
 def check_completion(c):
-    _, help_text, _ = c.run([c.args.program, "--help"], check=True)
-    long_options = set(re.findall(r"(?<![\w-])(--[A-Za-z][\w-]*)", help_text.decode()))
-    c.expect("every long option of --help completes",
-             sorted(long_options - set(completions(c, ["hebdate", "--"]))), [])
+    # The options --help lists, as help2man read them from it into the man
+    # page's OPTIONS section: "\fB\-w\fR, \fB\-\-width\fR N".
+    with open(os.path.join(c.args.build, "hebdate.1"), encoding="utf-8") as f:
+        page = f.read()
+    options_section = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", page, re.M | re.S).group(1)
+    listed = set()
+    for item in re.findall(r"^\.[TH]P\n(.*)", options_section, re.M):
+        listed.update(o.replace("\\-", "-") for o in re.findall(r"\\fB(\\-[^\\]*(?:\\-[^\\]*)*)\\fR", item))
+    offered = completions(c, ["hebdate", "-"])
+    c.expect("options --help lists that do not complete", sorted(listed - set(offered)), [])
+    c.expect("completions that are no option --help lists", sorted(set(offered) - listed), [])
+    c.expect("completions offered twice", sorted({o for o in offered if offered.count(o) > 1}), [])
+    c.expect("-- completes the long options", sorted(completions(c, ["hebdate", "--"])),
+             sorted(o for o in listed if o.startswith("--")))
     with open(os.path.join(c.folder("completion"), "other.so"), "w"):
         pass
     for words, wanted in ((["hebdate", "--enc"], ["--encoding"]),
