@@ -7,7 +7,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev libicu-dev
   g++-mingw-w64-x86-64 wine wine64 python3-pefile
   clang clang-tidy clang-format libclang-rt-14-dev
-  help2man groff man-db bash-completion dpkg-dev unzip
+  help2man groff man-db bash-completion dpkg-dev unzip lintian
   libfribidi-bin
 )
 missing=()

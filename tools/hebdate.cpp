@@ -153,6 +153,7 @@ int run(int argc, char** argv) {
   }
   if (o.version) {
     print_module_version(stdout, *module, path);
+    std::printf("%s\n", QORVELIN_TOOL_NOTICE);
     return finish_output(exit_done, 0);
   }
   if (o.info) {

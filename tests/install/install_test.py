@@ -16,6 +16,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 from program_run import run_program  # noqa: E402
 
 # 2020-09-19 (1 Tishri 5781) and 2024-03-26 (16 Adar II 5784) at width 24, in
@@ -33,11 +34,24 @@ LINUX_TREE = {
     "lib/qorvelin/qorvelin.so",
     "share/man/man1/hebdate.1.gz",
     "share/doc/qorvelin/README.md",
+    "share/doc/qorvelin/copyright",
+    "share/doc/qorvelin/changelog.gz",
     "share/bash-completion/completions/hebdate",
 }
-WINDOWS_TREE = {"hebdate.exe", "qorvelin.dll", "README.md"}
-MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "INPUT FORMS", "ENCODINGS",
-                "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES"]
+WINDOWS_TREE = {"hebdate.exe", "qorvelin.dll", "README.md", "LICENSE.txt"}
+MAINTAINER = "The qorvelin developers <qorvelin@users.noreply.invalid>"
+# The licence by its short name, as the copyright file and --version give it.
+LICENSE_NAME = "Apache License, Version 2.0"
+# Lintian tags of severity I that the package may keep, each with its reason.
+# Any E or W tag fails.
+ACCEPTED_LINTIAN_INFO = {}
+MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "INPUT FORMS", "HEBREW DATES",
+                "ENCODINGS", "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES",
+                "SEE ALSO"]
+SEE_ALSO = ["date(1)", "cal(1)", "hebcal(1)"]
+# Words too common to tell two paragraphs apart.
+COMMON_WORDS = set("a an and any are as at be by each every for from in into is it its no not "
+                   "of on one or that the this to when which with".split())
 
 
 class Checker:
@@ -99,8 +113,9 @@ def elf_sections(path):
 def expect_stripped_elf(c, what, path):
     sections = elf_sections(path)
     c.expect(f"{what} is an ELF file with sections", ".text" in sections, True)
-    c.expect(f"{what} has no symbol table or debugging data",
-             sorted(s for s in sections if s == ".symtab" or s.startswith(".debug")), [])
+    c.expect(f"{what} has no symbol table, debugging data or compiler notes",
+             sorted(s for s in sections
+                    if s in (".symtab", ".comment") or s.startswith(".debug")), [])
 
 
 def check_installed_tree(c):
@@ -117,13 +132,17 @@ def check_installed_tree(c):
     c.expect_module_found("hebdate through a link", link, installed_module)
 
 
-def check_deb(c):
+def build_deb(c):
     out_dir = c.folder("deb")
     c.run([c.args.cpack, "--config", os.path.join(c.args.build, "CPackConfig.cmake"),
            "-G", "DEB", "-B", out_dir], check=True)
     name = f"qorvelin_{c.args.version}_amd64.deb"
     c.expect("package file", sorted(f for f in os.listdir(out_dir) if f.endswith(".deb")), [name])
-    package = os.path.join(out_dir, name)
+    return os.path.join(out_dir, name)
+
+
+def check_deb(c):
+    package = build_deb(c)
 
     _, listing, _ = c.run(["dpkg-deb", "-c", package], check=True)
     entries = {}
@@ -140,7 +159,7 @@ def check_deb(c):
         return c.run(["dpkg-deb", "-f", package, name], check=True)[1].decode().strip()
     for name, wanted in (("Package", "qorvelin"), ("Version", c.args.version),
                          ("Architecture", "amd64"), ("Section", "utils"),
-                         ("Maintainer", "The qorvelin developers"), ("Homepage", "")):
+                         ("Maintainer", MAINTAINER), ("Homepage", "")):
         c.expect(f"control field {name}", field(name), wanted)
     description = field("Description").split("\n")
     c.expect("description has a summary and a body",
@@ -152,6 +171,11 @@ def check_deb(c):
     c.expect("dependencies", sorted(d.split(" ")[0] for d in depends),
              ["libc6", "libgcc-s1", "libstdc++6"])
     c.expect("dependencies are versioned", all("(>=" in d for d in depends), True)
+    # No maintainer scripts and no conffiles: nothing calls ldconfig, and
+    # dpkg -r leaves nothing behind (no "rc" state).
+    control = c.folder("deb-control")
+    c.run(["dpkg-deb", "-e", package, control], check=True)
+    c.expect("control archive", sorted(os.listdir(control)), ["control", "md5sums"])
 
     root = c.folder("deb-root")
     c.run(["dpkg-deb", "-x", package, root], check=True)
@@ -160,8 +184,50 @@ def check_deb(c):
     expect_stripped_elf(c, "packaged hebdate", program)
     expect_stripped_elf(c, "packaged qorvelin.so", module)
     c.expect_module_found("unpacked hebdate", program, module, cwd=c.folder("work"))
+    expect_licence_named(c, "unpacked hebdate", program)
+    doc = os.path.join(root, "usr", "share", "doc", "qorvelin")
+    with open(os.path.join(doc, "copyright"), encoding="utf-8") as f:
+        copyright_text = f.read()
+    c.expect("copyright file: machine-readable, Apache-2.0, the system's text named",
+             (copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                        "copyright-format/1.0/\n"),
+              "\nLicense: Apache-2.0\n" in copyright_text,
+              "/usr/share/common-licenses/Apache-2.0" in copyright_text), (True, True, True))
+    with open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as ours, \
+            open("/usr/share/common-licenses/Apache-2.0", "rb") as system:
+        c.expect("LICENSE is the text the copyright file refers to", ours.read() == system.read(),
+                 True)
+    changelog = os.path.join(doc, "changelog.gz")
+    _, version, _ = c.run(["dpkg-parsechangelog", "-l", changelog, "-S", "Version"], check=True)
+    c.expect("changelog version", version.decode().strip(), c.args.version)
+    with open(changelog, "rb") as f:
+        header = f.read(10)
+    # gzip -n: no file name (flag 0x08) and no time stamp (bytes 4 to 7).
+    c.expect("changelog.gz without name or time", (header[3] & 0x08, header[4:8]), (0, bytes(4)))
     rc, out, _ = c.run(["lexgrog", os.path.join(root, "usr/share/man/man1/hebdate.1.gz")])
     c.expect("packaged man page has a NAME", (rc, b"hebdate - " in out), (0, True))
+
+
+def check_lintian(c):
+    package = build_deb(c)
+    try:
+        _, out, _ = c.run(["lintian", "--display-info", "--fail-on", "none", package])
+    except FileNotFoundError:
+        c.expect("lintian is installed (scripts/install_packages.sh)", False, True)
+        return
+    tags = [line for line in out.decode().splitlines() if re.match(r"[EWIX]: ", line)]
+
+    def accepted(tag):
+        return tag.startswith("I: ") and tag.split()[2] in ACCEPTED_LINTIAN_INFO
+    c.expect("lintian tags (E and W fail; I only with a reason)",
+             [t for t in tags if not accepted(t)], [])
+
+
+def expect_licence_named(c, what, program):
+    rc, out, _ = c.hebdate(program, ["--version"])
+    lines = out.decode(errors="replace").splitlines()
+    c.expect(f"{what} --version names the licence",
+             (rc, bool(lines) and LICENSE_NAME in lines[-1]), (0, True))
 
 
 def check_zip(c):
@@ -191,6 +257,10 @@ def check_zip(c):
     program = os.path.join(folder, "hebdate.exe")
     c.expect_module_found("unzipped hebdate.exe", program, windows_path(dll),
                           cwd=c.folder("work"))
+    expect_licence_named(c, "unzipped hebdate.exe", program)
+    with open(os.path.join(folder, "LICENSE.txt"), "rb") as packaged, \
+            open(os.path.join(SOURCE_DIR, "LICENSE"), "rb") as ours:
+        c.expect("the zip's LICENSE.txt is LICENSE", packaged.read() == ours.read(), True)
 
 
 def windows_path(path):
@@ -282,6 +352,51 @@ def check_man_page(c):
     options = set(re.findall(r"(?<![\w-])(--?[A-Za-z][\w-]*)", help_text.decode()))
     c.expect("options in the man page",
              sorted(o for o in options if o.replace("-", r"\-") not in text), [])
+    see_also = text[text.find(".SH \"SEE ALSO\""):]
+    c.expect("SEE ALSO entries", [e for e in SEE_ALSO
+                                  if r".BR %s (%s)" % tuple(e[:-1].split("(")) not in see_also], [])
+    c.expect("paragraphs that say one thing twice", repeated_paragraphs(page), [])
+
+
+def man_paragraphs(roff):
+    """The paragraphs of a man page as a reader sees them, each on one line
+    (no hyphenation, no headings)."""
+    out = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-rLL=1000n", "-rHY=0"],
+                         input=roff.encode(), capture_output=True, check=True).stdout.decode()
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", out):
+        body = [line for line in block.split("\n") if line.startswith(" " * 7)]
+        if body:
+            paragraphs.append(" ".join(" ".join(body).split()))
+    return paragraphs
+
+
+def repeated_paragraphs(page):
+    """Pairs of paragraphs of the page that say one thing twice: the same
+    text, or, where tools/hebdate.h2m wrote one of them, a paragraph of 8 or
+    more words most (70%) of which are in the other. Paragraphs that both come
+    from --help are --help's business."""
+    with open(page, encoding="utf-8") as f:
+        paragraphs = man_paragraphs(f.read())
+    with open(os.path.join(SOURCE_DIR, "tools", "hebdate.h2m"), encoding="utf-8") as f:
+        h2m = f.read()
+    sections = h2m[re.search(r"^\[", h2m, re.M).start():]
+    written_here = set(man_paragraphs(".TH X 1\n" + re.sub(r"^\[(.*)\]$", r'.SH "\1"', sections,
+                                                             flags=re.M)))
+
+    def words(paragraph):
+        return {w for w in re.findall(r"[a-z0-9](?:[a-z0-9'.-]*[a-z0-9])?", paragraph.lower())
+                if w not in COMMON_WORDS}
+    found = []
+    for i, first in enumerate(paragraphs):
+        for second in paragraphs[i + 1:]:
+            if first == second:
+                found.append((first, second))
+            elif first in written_here or second in written_here:
+                a, b = words(first), words(second)
+                if min(len(a), len(b)) >= 8 and len(a & b) >= 0.7 * min(len(a), len(b)):
+                    found.append((first, second))
+    return found
 
 
 def completions(c, words):
@@ -298,10 +413,20 @@ def completions(c, words):
 
 
 def check_completion(c):
-    _, help_text, _ = c.run([c.args.program, "--help"], check=True)
-    long_options = set(re.findall(r"(?<![\w-])(--[A-Za-z][\w-]*)", help_text.decode()))
-    c.expect("every long option of --help completes",
-             sorted(long_options - set(completions(c, ["hebdate", "--"]))), [])
+    # The options --help lists, as help2man read them from it into the man
+    # page's OPTIONS section: "\fB\-w\fR, \fB\-\-width\fR N".
+    with open(os.path.join(c.args.build, "hebdate.1"), encoding="utf-8") as f:
+        page = f.read()
+    options_section = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", page, re.M | re.S).group(1)
+    listed = set()
+    for item in re.findall(r"^\.[TH]P\n(.*)", options_section, re.M):
+        listed.update(o.replace("\\-", "-") for o in re.findall(r"\\fB(\\-[^\\]*(?:\\-[^\\]*)*)\\fR", item))
+    offered = completions(c, ["hebdate", "-"])
+    c.expect("options --help lists that do not complete", sorted(listed - set(offered)), [])
+    c.expect("completions that are no option --help lists", sorted(set(offered) - listed), [])
+    c.expect("completions offered twice", sorted({o for o in offered if offered.count(o) > 1}), [])
+    c.expect("-- completes the long options", sorted(completions(c, ["hebdate", "--"])),
+             sorted(o for o in listed if o.startswith("--")))
     with open(os.path.join(c.folder("completion"), "other.so"), "w"):
         pass
     for words, wanted in ((["hebdate", "--enc"], ["--encoding"]),
@@ -317,6 +442,7 @@ def check_completion(c):
 CHECKS = {
     "installed_tree": check_installed_tree,
     "deb": check_deb,
+    "lintian": check_lintian,
     "zip": check_zip,
     "planted_module": check_planted_module,
     "bare_module_name": check_bare_module_name,
