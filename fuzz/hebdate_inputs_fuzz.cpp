@@ -33,13 +33,14 @@
 namespace {
 
 // --- the program's readers: every call into tools/ is in this section -------
+// A reader the program gains (a template, a field list) joins here, with its
+// own reader byte below.
 
 namespace reader {
 namespace t = qorvelin::tools;
 
-struct hebrew_fields {
-  std::int32_t year, month, day, weekday;
-};
+// Year, month code, day and weekday (0 when not written), as a text names them.
+using hebrew_fields = t::hebrew_date_text;
 
 bool gregorian(std::string_view text, std::int64_t& count, std::string& problem) {
   return t::parse_gregorian_date(text, count, problem);
@@ -59,10 +60,7 @@ bool option_number(std::string_view text, std::int32_t& value, std::string& prob
 // What the text names, before the calendar is asked about it.
 bool hebrew_text(std::string_view text, std::int32_t millennium, hebrew_fields& out,
                  std::string& problem) {
-  t::hebrew_date_text date;
-  if (!t::parse_hebrew_date_text(text, millennium, date, problem)) return false;
-  out = {date.year, date.month, date.day, date.weekday};
-  return true;
+  return t::parse_hebrew_date_text(text, millennium, out, problem);
 }
 bool hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
                  std::string& problem) {
@@ -70,16 +68,12 @@ bool hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& c
 }
 bool hebrew_month(std::string_view text, std::int32_t millennium, hebrew_fields& out,
                   std::string& problem) {
-  t::hebrew_date_text date;
-  if (!t::parse_hebrew_month(text, millennium, date, problem)) return false;
-  out = {date.year, date.month, date.day, date.weekday};
-  return true;
+  return t::parse_hebrew_month(text, millennium, out, problem);
 }
 // The day number of the named date, when the calendar has one.
 bool resolve(const hebrew_fields& named, std::int64_t& number, std::string& problem) {
   qorvelin::day_number day = 0;
-  if (!t::resolve_hebrew_date({named.year, named.month, named.day, named.weekday}, day, problem))
-    return false;
+  if (!t::resolve_hebrew_date(named, day, problem)) return false;
   number = day;
   return true;
 }
