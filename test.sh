@@ -55,7 +55,7 @@ gate lint scripts/lint.sh build/linux
 gate asan sanitized asan
 gate asan-clang sanitized asan-clang
 gate tsan sanitized tsan
-gate coverage scripts/coverage.sh
+gate coverage scripts/coverage.sh --lines
 # The fuzzing gate runs one libFuzzer job per core (QORVELIN_FUZZ_JOBS): a fixed
 # time, so a machine with fewer cores runs fewer executions, not longer. Each
 # target starts from its stored corpus and prints its executions and coverage.
