@@ -21,8 +21,10 @@ for preset in linux windows; do
 done
 
 # Quality gates, each timed: lint, the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the reliability tests under ThreadSanitizer, and
-# a bounded fuzzing run on every core (QORVELIN_FUZZ_SECONDS, default 60).
+# UndefinedBehaviorSanitizer (gcc), the program's own tests under both built by
+# clang, the reliability tests under ThreadSanitizer, the coverage of
+# calendar/, render/ and module/, and a bounded fuzzing run of each fuzz target
+# on every core (QORVELIN_FUZZ_SECONDS each, default 60).
 # Every gate runs; the script fails at the end if any of them failed.
 gate_names=()
 gate_results=()
@@ -51,9 +53,12 @@ sanitized() {
 
 gate lint scripts/lint.sh build/linux
 gate asan sanitized asan
+gate asan-clang sanitized asan-clang
 gate tsan sanitized tsan
+gate coverage scripts/coverage.sh --lines
 # The fuzzing gate runs one libFuzzer job per core (QORVELIN_FUZZ_JOBS): a fixed
-# time, so a machine with fewer cores runs fewer executions, not longer.
+# time, so a machine with fewer cores runs fewer executions, not longer. Each
+# target starts from its stored corpus and prints its executions and coverage.
 gate fuzz fuzz/run.sh "${QORVELIN_FUZZ_SECONDS:-60}" -fork="${QORVELIN_FUZZ_JOBS:-$jobs}"
 
 echo "== gates"

@@ -4,7 +4,10 @@
 // what the format promises: the status and the locale calls follow from the
 // inputs, nothing is written outside the field, the field holds only bytes
 // the format can write, every scratch block comes back, and the dispatcher
-// and both compiled variants agree.
+// and both compiled variants agree. Every shown field is compared byte for
+// byte with the same date composed another way: the date by the elapsed-days
+// reference of the tests, the numerals by their letter values, the pieces put
+// together and justified by copy_to_field and justify_field.
 //
 // Input (little-endian, short inputs are zero-padded), see fuzz/make_corpus.py:
 //    0 u64 value bits         8 i32 width          12 i32 decimals
@@ -32,7 +35,12 @@
 #include "host/reference_host.hpp"
 #include "module/exports.hpp"
 #include "module/format_dispatch.hpp"
+#include "render/field_utilities.hpp"
 #include "render/format_request.hpp"
+#include "render/hebrew_numerals.hpp"
+#include "render/text_tables.hpp"
+#include "tests/calendar/calendar_test_support.hpp"
+#include "tests/calendar/elapsed_days_reference.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -56,6 +64,7 @@ constexpr std::int32_t widest_unchecked_field = 320;  // without validation
 constexpr std::size_t guard = 32;
 constexpr std::uint8_t guard_byte = 0xA5;
 constexpr std::int32_t untouched_length = 0x5A5A5A5A;
+constexpr std::int64_t day_number_of_host_day_zero = 2088938;  // 1 January 1960
 
 const std::string locale_names[] = {"he", "iw", "he_IL", "h", "HE", "hebrew", "", {"he\0", 3}};
 constexpr std::int32_t locale_kinds[] = {4, 2, 1, 16, 0, 3, 8, -1};
@@ -174,6 +183,110 @@ bool value_shown(double value) {
 bool date_byte(std::uint8_t b) {
   return (b >= 0xE0 && b <= 0xFA) || b == ' ' || b == '\'' || b == '"' || b == '/' || b == '-' ||
          b == '1' || b == '2';
+}
+
+// --- the same field composed another way ------------------------------------
+
+// The date of a day number from the elapsed-days reference: new years from
+// the molads, then month by month through the year's kind.
+qorvelin::hebrew_date reference_date(std::int64_t day) {
+  using qorvelin::test::elapsed_days;
+  const auto new_year = [](std::int64_t year) {
+    return qorvelin::test::new_year_day(elapsed_days(year - 1), elapsed_days(year),
+                                        elapsed_days(year + 1));
+  };
+  std::int64_t year = (day - 1) * 10000 / 3652468 + 1;  // mean years of 365.2468 days
+  while (new_year(year + 1) <= day) ++year;
+  while (new_year(year) > day) --year;
+  const std::int64_t first = new_year(year);
+  const std::int64_t length = new_year(year + 1) - first;
+  const bool leap = length > 380;
+  const auto kind = static_cast<std::int32_t>(length - (leap ? 383 : 353));
+  std::int64_t rest = day - first;
+  std::uint8_t month = 1;
+  while (rest >= qorvelin::test::month_length(month, kind)) {
+    rest -= qorvelin::test::month_length(month, kind);
+    month = qorvelin::test::next_month(month, leap);
+    check(month != 0, "the reference ran past Elul");
+  }
+  return {static_cast<std::uint8_t>(day % 7 + 1), static_cast<std::uint8_t>(rest + 1), month,
+          static_cast<std::int32_t>(year)};
+}
+
+// A numeral below 1000 by letter values, greatest first (tav again while more than 400
+// is left), then the marks: a geresh after a single letter or none, else a
+// gershayim before the last. 15 and 16 as a day are tet-vav and tet-zayin.
+std::string plain_numeral(std::int32_t value, bool day) {
+  std::string letters;
+  if (day && (value == 15 || value == 16)) {
+    letters = {static_cast<char>(qorvelin::numeral_letter(9)),
+               static_cast<char>(qorvelin::numeral_letter(value - 9))};
+    value = 0;
+  }
+  for (std::int32_t position = 22; position >= 1 && value > 0;) {
+    const std::int32_t worth = position <= 9    ? position
+                               : position <= 18 ? (position - 9) * 10
+                                                : (position - 18) * 100;
+    if (value >= worth) {
+      letters += static_cast<char>(qorvelin::numeral_letter(position));
+      value -= worth;
+    } else {
+      --position;
+    }
+  }
+  if (letters.size() <= 1) return letters + '\'';
+  letters.insert(letters.size() - 1, 1, '"');
+  return letters;
+}
+
+std::string zero_terminated(const std::uint8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
+
+// The field for `date`: the numerals from year_numeral and day_numeral
+// (checked against their letter values), the pieces of the width's layout,
+// the longest year form that fits, then copy_to_field cuts or pads the text
+// and justify_field moves it to the right, a blank that ends it included.
+std::vector<std::uint8_t> reference_field(const qorvelin::hebrew_date& date, std::int32_t width) {
+  qorvelin::numeral_scratch scratch{};
+  const std::int32_t day_length = qorvelin::day_numeral(date.day, scratch);
+  const std::string day(reinterpret_cast<const char*>(scratch.day),
+                        static_cast<std::size_t>(day_length));
+  check(day == plain_numeral(date.day, true), "day_numeral differs from the letter values");
+  const std::string year = zero_terminated(qorvelin::year_numeral(date.year, scratch));
+  const std::int32_t thousands = date.year / 1000;
+  check(year == (thousands >= 1 && thousands <= 22
+                     ? static_cast<char>(qorvelin::numeral_letter(thousands)) +
+                           ("'" + plain_numeral(date.year % 1000, false))
+                     : ""),
+        "year_numeral differs from the letter values");
+
+  const std::int32_t layout = width < 14 ? 0 : width < 17 ? 1 : 2;
+  const char separator = layout == 0 ? '/' : ' ';
+  std::string text;
+  if (layout == 2) text += zero_terminated(qorvelin::weekday_name(date.weekday)) + separator;
+  text += day + separator;
+  text += zero_terminated(layout == 0 ? qorvelin::month_numeral(date.month)
+                                      : qorvelin::month_name(date.month)) +
+          separator;
+  const auto room = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(text.size());
+  const auto full = static_cast<std::int64_t>(year.size());
+  const std::int64_t tail = date.year % 10 == 0 ? 1 : 3;
+  // Years from 23000 have no numeral and so no year form.
+  if (full != 0) {
+    if (layout == 2 && room >= full) {
+      text += year;
+    } else if (room >= full - 2) {
+      text += year.substr(2);
+    } else if (room >= tail) {
+      text += year.substr(year.size() - static_cast<std::size_t>(tail));
+    }
+  }
+  std::vector<std::uint8_t> field(static_cast<std::size_t>(width));
+  qorvelin::copy_to_field(reinterpret_cast<const std::uint8_t*>(text.data()),
+                          static_cast<std::int32_t>(text.size()), field.data(), width);
+  qorvelin::justify_field(field.data(), width, 'r', nullptr, nullptr);
+  return field;
 }
 
 // --- the host, kept across runs ---------------------------------------------
@@ -344,6 +457,10 @@ void check_case(const fuzz_case& c) {
   check(o.status == qorvelin::status_done, "a shown date gives status 0");
   check(requests == 2, "a shown date takes two scratch blocks");
   check(std::all_of(o.field.begin(), o.field.end(), date_byte), "a byte the format cannot write");
+  const auto day =
+      static_cast<std::int64_t>(static_cast<std::int32_t>(value)) + day_number_of_host_day_zero;
+  check(o.field == reference_field(reference_date(day), c.width),
+        "the field differs from the date composed another way");
   check(o.field[room - 1] != ' ', "a date field is right-justified");
   check(!all(' '), "a date field holds text");
   check(h.fatal_errors().empty(), "the format reported a fatal error");

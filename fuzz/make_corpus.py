@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of hebdate_format_fuzz into fuzz/corpus/: one input
-per kind of request, value, host set-up and pool schedule, in the input
-layout described at the top of hebdate_format_fuzz.cpp."""
+"""Writes the seeds of the fuzz targets into fuzz/corpus/TARGET/, beside what
+fuzz/run.sh --refresh merged there. hebdate_format_fuzz: one input per kind of
+request, value, host set-up and pool schedule, in the input layout described
+at the top of hebdate_format_fuzz.cpp. hebdate_inputs_fuzz: a reader byte, a
+millennium byte and a text, for each form every reader takes and the ways
+each refuses one."""
 import math
 import pathlib
 import struct
@@ -78,14 +81,70 @@ SEEDS = {
 }
 
 
-def main():
-    out = pathlib.Path(__file__).resolve().parent / "corpus"
-    out.mkdir(exist_ok=True)
-    for old in out.iterdir():
-        old.unlink()
-    for name, data in SEEDS.items():
+# Readers of hebdate_inputs_fuzz, by its first byte.
+GREGORIAN, DAY_COUNT, OPTION_NUMBER, HEBREW_DATE, HEBREW_MONTH = range(5)
+
+
+def text_case(reader, text, millennium=6):
+    data = text.encode("utf-8") if isinstance(text, str) else text
+    return bytes([reader, millennium - 1]) + data
+
+
+def w1255(text):
+    """Hebrew letters, geresh and gershayim of `text` in Windows-1255."""
+    out = bytearray()
+    for c in text:
+        if "\u05d0" <= c <= "\u05ea":
+            out.append(0xE0 + ord(c) - 0x5D0)
+        elif c in "\u05f3\u05f4":
+            out.append(0xD7 if c == "\u05f3" else 0xD8)
+        elif "\u05b0" <= c <= "\u05c2":  # niqqud: Windows-1255 0xC0..0xD2
+            out.append(0xC0 + ord(c) - 0x5B0)
+        else:
+            out += c.encode("ascii")
+    return bytes(out)
+
+
+NISAN_15_5785 = 'ט"ו ניסן ה\'תשפ"ה'
+INPUT_SEEDS = {
+    **{f"gregorian_{i}": text_case(GREGORIAN, t) for i, t in enumerate([
+        "2020-09-19", "20200919", "12345-01-01", "123450101", "0001-01-01", "0000-12-31",
+        "2020-02-30", "2021-13-01", "2020-9-19", "2020-09-1x", "99999-12-31"])},
+    **{f"day_count_{i}": text_case(DAY_COUNT, t) for i, t in enumerate([
+        "22177", "-138061", "6589335.9", "1e5", "+12", "nan", "-INF", "0x10", "1.5e400",
+        "22177\n", "-0\n", "123456789012345\n", "1234567890123456\n", "+-1", "", "-"])},
+    **{f"option_number_{i}": text_case(OPTION_NUMBER, t) for i, t in enumerate([
+        "24", "-1", "2147483647", "2147483648", "-2147483649", "007", "+5", "1.0"])},
+    **{f"hebrew_date_{i}": text_case(HEBREW_DATE, t) for i, t in enumerate([
+        "5785-07-15", "15 Nisan 5785", "Nisan 15, 5785", "1 Adar I 5784", "1 Adar1 5784",
+        "1 adar-ii 5784", "30 Heshvan 5784", "1 Adar 5784", "5784-06-01", "1 Tishri 23762",
+        NISAN_15_5785, "ראשון " + NISAN_15_5785, "שני " + NISAN_15_5785,
+        'ט\u05f4ו ניסן ה\u05f3תשפ\u05f4ה', 'יום שבת א\' תשרי תשפ"א', 'א\' בניסן תשפ"ה',
+        'ט"ו מנחם אב תשפ"ה', 'ט"ו נִיסָן תשפ"ה', "\u200f" + NISAN_15_5785,
+        "\u202e" + NISAN_15_5785, "15 Nisan\x1b[31m 5785", 'כ"ט אדר א\' תשפ"ד',
+        'א\' אדר-ב\' תשפ"ד', 'ל\' חשון תשפ"ד'])},
+    "hebrew_date_1255": text_case(HEBREW_DATE, w1255(NISAN_15_5785)),
+    "hebrew_date_1255_weekday": text_case(HEBREW_DATE, w1255("ראשון " + NISAN_15_5785)),
+    "hebrew_date_1255_marks": text_case(HEBREW_DATE, w1255('ט\u05f4ו ניסן תשפ\u05f4ה')),
+    "hebrew_date_1255_niqqud": text_case(HEBREW_DATE, w1255('ט"ו נִיסָן תשפ"ה')),
+    "hebrew_date_millennium_5": text_case(HEBREW_DATE, 'ט"ו ניסן תשפ"ה', millennium=5),
+    "hebrew_date_millennium_24": text_case(HEBREW_DATE, 'א\' תשרי תשס"א', millennium=24),
+    **{f"hebrew_month_{i}": text_case(HEBREW_MONTH, t) for i, t in enumerate([
+        "5784-13", "5784-6", "Adar II 5784", 'טבת תשפ"ז', "Nisan", "5785-15"])},
+}
+
+
+def write(target, seeds):
+    out = pathlib.Path(__file__).resolve().parent / "corpus" / target
+    out.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
         (out / name).write_bytes(data)
-    print(f"{len(SEEDS)} seeds in {out}")
+    print(f"{len(seeds)} seeds in {out}")
+
+
+def main():
+    write("hebdate_format_fuzz", SEEDS)
+    write("hebdate_inputs_fuzz", INPUT_SEEDS)
 
 
 if __name__ == "__main__":

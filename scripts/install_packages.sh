@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ python3 binutils
   libgtest-dev googletest libbenchmark-dev libicu-dev
   g++-mingw-w64-x86-64 wine wine64 python3-pefile
-  clang clang-tidy clang-format libclang-rt-14-dev
+  clang clang-tidy clang-format libclang-rt-14-dev llvm-14
   help2man groff man-db bash-completion dpkg-dev unzip lintian
   libfribidi-bin
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a built binary: the module or the hebdate program, ELF or PE.
 
-usage: check_binary.py FILE [--version V] [--hardened [--fortified]]
+usage: check_binary.py FILE [--version V] [--hardened [--fortified] --compiler CXX]
 
 The module (qorvelin.so, qorvelin.dll) has exactly the two exports, and the DLL
 an empty import table and the version resource's strings (with --version).
@@ -10,13 +10,18 @@ Every ELF file of a hardened build (--hardened) has full RELRO (GNU_RELRO and
 BIND_NOW), a stack that is not executable, the stack protector's handler
 among its imports, and an endbr64 at its entry points (-fcf-protection); a
 program is a PIE, and in an optimised build (--fortified) calls the fortified
-forms of the C library (__*_chk).
+forms of the C library (__*_chk). The module, linked without start files,
+carries the IBT and SHSTK property note; the linker keeps that note only when
+every input has it, so a program may go without it only when one of the
+start files its compiler (--compiler) links lacks it, as Debian 12's do.
 The module calls nothing from the C library that could be fortified: it may
 import only the compiler's block moves and the protector's handler.
 
 Every PE file has DYNAMIC_BASE (with relocations), HIGH_ENTROPY_VA and
 NX_COMPAT, and no section both writable and executable; the DLL has no TLS
-directory, so no TLS callbacks.
+directory, so no TLS callbacks. A program imports only system DLLs (its
+run-time is linked in) and has the stack protector from libssp, whose cookie
+is seeded by CryptGenRandom from ADVAPI32.dll.
 """
 import argparse
 import os
@@ -29,6 +34,14 @@ EXPORTS = {"mcn_main", "tkvercn1"}
 # the stack protector's handler. Weak references come from the start files.
 MODULE_IMPORTS = {"memset", "memcpy", "memmove", "__stack_chk_fail"}
 ENDBR64 = bytes.fromhex("f30f1efa")
+# What the start files of a PIE are; any one without the note drops it.
+START_FILES = ("Scrt1.o", "crti.o", "crtbeginS.o", "crtendS.o", "crtn.o")
+# DLLs every Windows system has; a program needing any other would not run
+# from the zip alone.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll", "shell32.dll", "user32.dll",
+               "ws2_32.dll"}
+# libssp's guard set-up on Windows.
+STACK_COOKIE_IMPORTS = {"CryptAcquireContextA", "CryptGenRandom", "CryptReleaseContext"}
 
 
 def fail(message):
@@ -66,7 +79,34 @@ def file_bytes_at(path, segments, address, count):
     fail(f"{path}: address {address:#x} is in no loaded segment")
 
 
-def check_hardened_elf(path, is_module, fortified):
+def has_cet_note(path):
+    """Whether the ELF file carries the x86 IBT and SHSTK property note."""
+    notes = run("readelf", "-nW", path)
+    return any("x86 feature:" in line and "IBT" in line and "SHSTK" in line
+               for line in notes.splitlines())
+
+
+def check_cet_note(path, is_module, compiler):
+    if has_cet_note(path):
+        return
+    if is_module:
+        fail(f"{path}: no IBT/SHSTK property note (linked with start files?)")
+    if compiler is None:
+        fail(f"{path}: no IBT/SHSTK property note, and no --compiler to tell why")
+    lacking = []
+    for name in START_FILES:
+        start_file = run(compiler, f"-print-file-name={name}").strip()
+        if not os.path.isabs(start_file):
+            fail(f"{compiler} does not find its start file {name}")
+        if not has_cet_note(start_file):
+            lacking.append(start_file)
+    if not lacking:
+        fail(f"{path}: no IBT/SHSTK property note, though every start file has it")
+    print(f"note: {path} has no IBT/SHSTK property note: the system start files "
+          f"{', '.join(lacking)} lack it")
+
+
+def check_hardened_elf(path, is_module, fortified, compiler):
     headers = run("readelf", "-hlW", path)
     dynamic = run("readelf", "-dW", path)
     program_headers = {}  # type -> [(offset, address, size in file, flags)]
@@ -107,6 +147,7 @@ def check_hardened_elf(path, is_module, fortified):
             fail(f"{path}: no symbol {name} to check for endbr64")
         if file_bytes_at(path, program_headers["LOAD"], values[name], 4) != ENDBR64:
             fail(f"{path}: {name} does not start with endbr64 (-fcf-protection)")
+    check_cet_note(path, is_module, compiler)
 
 
 def check_pe_image(pe, path, is_dll):
@@ -127,6 +168,17 @@ def check_pe_image(pe, path, is_dll):
     tls = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_TLS"]]
     if is_dll and tls.Size != 0:
         fail(f"{path}: has a TLS directory (TLS callbacks)")
+
+
+def check_pe_program(pe, path):
+    imports = {i.dll.decode().lower(): {x.name.decode() for x in i.imports if x.name}
+               for i in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
+    others = sorted(set(imports) - SYSTEM_DLLS)
+    if others:
+        fail(f"{path}: needs DLLs beside it: {others}")
+    missing = STACK_COOKIE_IMPORTS - imports.get("advapi32.dll", set())
+    if missing:
+        fail(f"{path}: no stack protector from libssp (imports lack {sorted(missing)})")
 
 
 def check_dll(pe, version):
@@ -167,6 +219,7 @@ def main():
     parser.add_argument("--version")
     parser.add_argument("--hardened", action="store_true")
     parser.add_argument("--fortified", action="store_true")
+    parser.add_argument("--compiler")
     args = parser.parse_args()
     path = args.path
     is_module = os.path.basename(path).startswith("qorvelin.")
@@ -180,11 +233,13 @@ def main():
         check_pe_image(pe, path, pe.is_dll())
         if is_module:
             check_dll(pe, args.version)
+        elif not pe.is_dll():
+            check_pe_program(pe, path)
     elif magic == b"\x7fELF":
         if is_module:
             check_shared_object(path)
         if args.hardened:
-            check_hardened_elf(path, is_module, args.fortified)
+            check_hardened_elf(path, is_module, args.fortified, args.compiler)
     else:
         fail(f"{path}: neither ELF nor PE")
     print(f"ok: {path}")
