@@ -2,10 +2,7 @@
 // Plain records shared by the calendar engine and the renderer.
 #include <cstdint>
 
-#include "calendar/variant.hpp"
-
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // Days counted from 1 Tishri of year 1 (a Monday), which is day 1.
 using day_number = std::int32_t;
@@ -35,5 +32,4 @@ struct hebrew_date {
 // The format routine converts into an 8-byte block borrowed from the host.
 static_assert(sizeof(hebrew_date) == 8);
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

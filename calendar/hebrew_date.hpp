@@ -70,11 +70,9 @@
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
 #include "calendar/month_starts.hpp"
-#include "calendar/variant.hpp"
 #include "calendar/year_shape.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // The reference steps that find a day's 19-year cycle and the day of that
 // cycle's first Tishri molad in double precision: the cycle in days
@@ -250,5 +248,4 @@ constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::
   return hebrew_date_check::ok;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

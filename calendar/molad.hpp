@@ -22,10 +22,8 @@
 #include <type_traits>
 
 #include "calendar/calendar_types.hpp"
-#include "calendar/variant.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 inline constexpr std::int32_t parts_per_hour = 1080;
 inline constexpr std::int32_t parts_per_day = 24 * parts_per_hour;  // 25920
@@ -431,5 +429,4 @@ static_assert(week_parts(cycle_span) == week_parts(multiply_span(month_span, 235
 static_assert(detail::months_before_year(19).before == 235);
 static_assert(week_parts(add_molad(common_year_span, month_span)) == week_parts(leap_year_span));
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

@@ -13,10 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "calendar/variant.hpp"
-
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 namespace detail {
 
 inline constexpr std::int32_t months_in_leap_year = 13;
@@ -156,5 +153,4 @@ static_assert(month_position(false, 13) < 0 && month_position(false, 14) < 0 &&
               month_position(false, 15) < 0);
 
 }  // namespace detail
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

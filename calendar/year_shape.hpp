@@ -15,10 +15,8 @@
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
 #include "calendar/month_starts.hpp"
-#include "calendar/variant.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 namespace detail {
 
 // A year as the conversions need it: its first day, its length and where its
@@ -311,5 +309,4 @@ constexpr year_shape& year_shape_of(std::int32_t cycle, std::uint8_t position, y
   return out;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

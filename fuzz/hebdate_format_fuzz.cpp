@@ -3,8 +3,7 @@
 // failure schedule all chosen by the fuzzer. Every call is checked against
 // what the format promises: the status and the locale calls follow from the
 // inputs, nothing is written outside the field, the field holds only bytes
-// the format can write, every scratch block comes back, and the dispatcher
-// and both compiled variants agree.
+// the format can write, and every scratch block comes back.
 //
 // Input (little-endian, short inputs are zero-padded), see fuzz/make_corpus.py:
 //    0 u64 value bits         8 i32 width          12 i32 decimals
@@ -31,7 +30,7 @@
 
 #include "host/reference_host.hpp"
 #include "module/exports.hpp"
-#include "module/format_dispatch.hpp"
+#include "module/format_entry.hpp"
 #include "render/format_request.hpp"
 
 #if defined(__has_feature)
@@ -288,15 +287,6 @@ void check_case(const fuzz_case& c) {
   const double value = std::bit_cast<double>(c.value_bits);
   std::uint64_t requests = 0;
   const outcome o = run(&qorvelin::module::hebdate_format, c, value, requests);
-  // Both compiled variants answer as the dispatcher does, on every path.
-  std::uint64_t variant_requests = 0;
-  const outcome generic =
-      run(&qorvelin::module::hebdate_format_generic, c, value, variant_requests);
-  check(generic == o && variant_requests == requests, "the generic variant differs");
-  if (qorvelin::module::processor_has_avx()) {
-    const outcome avx = run(&qorvelin::module::hebdate_format_avx, c, value, variant_requests);
-    check(avx == o && variant_requests == requests, "the AVX variant differs");
-  }
 
   const std::uint32_t refused = refusal(c);
   std::vector<std::int32_t> kinds_expected;

@@ -14,11 +14,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "calendar/variant.hpp"
 #include "render/packed_text.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 namespace detail {
 
 inline constexpr std::int32_t short_run = 32;
@@ -112,5 +110,4 @@ constexpr void move_bytes(std::uint8_t* destination, const std::uint8_t* source,
 }
 
 }  // namespace detail
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

@@ -10,11 +10,9 @@
 // The module links no C runtime; the byte work is inline (render/byte_runs).
 #include <cstdint>
 
-#include "calendar/variant.hpp"
 #include "render/byte_runs.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // Copies up to `length` bytes of `source` into the field at `destination` and
 // returns the number copied.
@@ -117,5 +115,4 @@ inline void fill_bytes(void* destination, std::uint8_t value, std::uint64_t coun
   for (std::uint64_t i = 0; i < count; ++i) bytes[i] = value;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

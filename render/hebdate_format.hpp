@@ -52,8 +52,6 @@ concept format_host = requires(const host_type& host, void* block) {
   host.release_scratch(block);
 };
 
-inline namespace QORVELIN_VARIANT {
-
 // True for the finite values the format can show.
 constexpr bool hebdate_value_accepted(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
@@ -139,5 +137,4 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   return status_done;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

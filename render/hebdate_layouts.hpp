@@ -21,14 +21,12 @@
 #include <cstdint>
 
 #include "calendar/calendar_types.hpp"
-#include "calendar/variant.hpp"
 #include "render/byte_runs.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/packed_text.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 namespace detail {
 // A layout piece: a text and the separator that follows it.
@@ -181,5 +179,4 @@ template <std::int32_t layout>
   }
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

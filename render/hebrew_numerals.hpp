@@ -12,12 +12,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "calendar/variant.hpp"
 #include "render/packed_text.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // Arrives from the host as a raw 14-byte block and is used in place, so it is
 // a plain struct of byte arrays with no padding and byte alignment. The two
@@ -135,5 +133,4 @@ constexpr std::int32_t day_numeral(std::uint8_t day, numeral_scratch& s) {
   return put_day_numeral(day, s).length;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

@@ -10,11 +10,9 @@
 #include <array>
 #include <cstdint>
 
-#include "calendar/variant.hpp"
 #include "render/packed_text.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 inline constexpr std::uint8_t blank_byte = 0x20;
 inline constexpr std::uint8_t slash_byte = 0x2F;
@@ -157,5 +155,4 @@ constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
   return weekday_name_text(weekday).length;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin
