@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "calendar/hebrew_date.hpp"
+#include "calendar/reference.hpp"
 #include "tests/calendar/calendar_test_support.hpp"
 #include "tests/calendar/elapsed_days_reference.hpp"
 
@@ -65,8 +65,8 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
     hebrew_date last{};
     hebrew_date_from_day_number(static_cast<day_number>(start), first);
     hebrew_date_from_day_number(static_cast<day_number>(next - 1), last);
-    const hebrew_date want_first{weekday, 1, 1, static_cast<std::int32_t>(year)};
-    const hebrew_date want_last{static_cast<std::uint8_t>((next - 1) % 7 + 1), 29, 12,
+    const hebrew_date want_first{weekday, 1, 1, 0, static_cast<std::int32_t>(year)};
+    const hebrew_date want_last{static_cast<std::uint8_t>((next - 1) % 7 + 1), 29, 12, 0,
                                 static_cast<std::int32_t>(year)};
     day_number first_back = 0;
     day_number last_back = 0;
