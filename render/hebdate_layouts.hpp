@@ -98,15 +98,15 @@ template <std::int32_t layout>
 
   // The text's length, and with it the number of leading blanks.
   packed_text year_piece{0, 0};
-  std::int32_t text = width;  // a prefix cut to the field
+  std::int32_t text_length = width;  // a prefix cut to the field
   if (prefix <= width) {
     year_piece = year_form(year, tail_length, width - prefix, layout == 2);
-    text = prefix + year_piece.length;
-    if (separator == blank_byte && year_piece.length == 0) --text;
+    text_length = prefix + year_piece.length;
+    if (separator == blank_byte && year_piece.length == 0) --text_length;
   } else if (separator == blank_byte && (width == day_end || width == weekday.length)) {
-    --text;  // cut just after a blank: only layouts 1 and 2 at widths they are never given
+    --text_length;  // cut just after a blank: only layouts 1 and 2 at widths they are never given
   }
-  const std::int32_t lead = width - text;  // [0, width - 1]
+  const std::int32_t lead = width - text_length;  // [0, width - 1]
 
   // The pieces before the year from buffer + at on; the position after them.
   const auto put_prefix = [&](std::uint8_t* buffer, std::int32_t at) {

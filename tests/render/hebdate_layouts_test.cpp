@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/field_utilities.hpp"
+#include "render/reference.hpp"
 #include "tests/render/hex_bytes.hpp"
 
 namespace qorvelin {

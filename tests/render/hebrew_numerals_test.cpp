@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/text_tables.hpp"
+#include "render/reference.hpp"
 #include "tests/render/hex_bytes.hpp"
 
 namespace qorvelin {
