@@ -40,9 +40,9 @@
 //                  29), 1 regular (354 or 384), 2 complete (355 or 385,
 //                  Heshvan has 30). With 12 or 13 months it picks one of six
 //                  month tables (calendar/month_starts.hpp).
-//   year form      a new-year offset with a length, as a late molad's place
-//                  in the week gives them in a leap pattern; a form code packs
-//                  the form's month table and offset into one number
+//   year case      a new-year offset with a length, as a late molad's place
+//                  in the week gives them in a leap pattern; a case code packs
+//                  the case's month table and offset into one number
 //                  (calendar/year_shape.hpp).
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
@@ -55,7 +55,7 @@
 // The layers, each a set of pure constexpr functions that fill a record the
 // caller owns and return it:
 //   calendar/molad.hpp         late molads, the postponement thresholds
-//   calendar/year_shape.hpp    the forms of year, by week slices
+//   calendar/year_shape.hpp    the cases of year, by week slices
 //   calendar/month_starts.hpp  where each month begins, by month table
 //   this header                hebrew_date_from_day_of_year,
 //                              hebrew_date_from_day_number, and the way back:
@@ -74,14 +74,14 @@
 //     of the count.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap phase; with the next year's, six points split the week into
-//     the seven forms of year the leap pattern allows. Sixteen slices of the
-//     week, each with at most one point, give the form by one lookup and one
+//     the seven cases of year the leap pattern allows. Sixteen slices of the
+//     week, each with at most one point, give the case by one lookup and one
 //     test (calendar/year_shape.hpp).
 //  4. When the day comes before the estimated year's 1 Tishri (about one day
 //     in 25), it belongs to the year before, found the same way.
 //  5. Month and day come from the year's month table, the weekday from the
 //     day number.
-// The way back uses the same molads, forms and tables. The tables the
+// The way back uses the same molads, cases and tables. The tables the
 // conversions read are derived at compile time from the calendar's constants.
 //
 // Each step waits for the one before, and in a format call the text waits

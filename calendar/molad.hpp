@@ -5,7 +5,7 @@
 //
 // A molad is a count of mean months times the mean month in parts, which 64
 // bits hold for every year a day number reaches; a place in the week is one
-// count of parts, [0, 181439]. calendar/year_shape.hpp derives the forms of
+// count of parts, [0, 181439]. calendar/year_shape.hpp derives the cases of
 // year the conversions read from what is here. The molad_time operations of
 // the engine's reference API (molad_of_month, new_year_weekday, ...) are in
 // calendar/reference.hpp.
@@ -127,7 +127,7 @@ constexpr const phase_rules& rules_of_phase(std::int32_t phase /* [0, 18] */) {
 
 // `if_at_or_after` when `value` is at or after `threshold`, else
 // `if_before`, by a compare and a conditional move: the conversion's selects
-// (the form of year, the month) lie on its longest chain and go either way
+// (the case of year, the month) lie on its longest chain and go either way
 // about as often, and gcc 12 makes the plain select a branch, which
 // mispredicts.
 //   plain: value >= threshold ? if_at_or_after : if_before   (format_bench: format_routine_table)

@@ -1,5 +1,5 @@
 #pragma once
-// The forms of year the conversions read: for each leap pattern, where in the
+// The cases of year the conversions read: for each leap pattern, where in the
 // week a late molad's place moves this year's new year or the next year's,
 // and the new-year offset and length (so the month table) between those
 // points. Derived at compile time from the plain rules of calendar/molad.hpp,
@@ -35,16 +35,16 @@ constexpr year_span year_span_by_new_years(const late_molad& molad) {
 // The same from one late molad: for a given leap pattern of the year and the
 // next, first day and length change only where the late molad's place in the
 // week passes one of six points, three where this year's new year moves and
-// three where the next year's does, so the seven forms of year between them
+// three where the next year's does, so the seven cases of year between them
 // are a table. The week slices below are built from these tables.
-struct year_forms {
+struct year_cases {
   std::array<std::int32_t, 6> from;         // ascending places in the week, (0, 181439]
   std::array<std::uint8_t, 7> offset;       // new-year offset: 1, 2, 4 or 6
   std::array<std::uint16_t, 7> length;      // 353..355 or 383..385
   std::array<std::uint8_t, 7> month_table;  // index of its month_start_tables entry
 };
 
-constexpr year_forms make_year_forms(std::int32_t phase /* [0, 18] */) {
+constexpr year_cases make_year_cases(std::int32_t phase /* [0, 18] */) {
   // Every place where either new year can move: this year's thresholds, the
   // next year's shifted back by the year's span with and without a week, and
   // where the next year's molad passes into the following week.
@@ -68,28 +68,28 @@ constexpr year_forms make_year_forms(std::int32_t phase /* [0, 18] */) {
       points[j - 1] = t;
     }
   }
-  year_forms forms{};
+  year_cases cases{};
   std::size_t count = 0;
   year_span last = year_span_by_new_years(late_molad{0, 0, phase});
-  forms.offset[0] = static_cast<std::uint8_t>(last.first);
-  forms.length[0] = static_cast<std::uint16_t>(last.length);
-  forms.month_table[0] = static_cast<std::uint8_t>(last.months - month_start_tables.data());
+  cases.offset[0] = static_cast<std::uint8_t>(last.first);
+  cases.length[0] = static_cast<std::uint16_t>(last.length);
+  cases.month_table[0] = static_cast<std::uint8_t>(last.months - month_start_tables.data());
   for (const std::int32_t x : points) {
     if (x <= 0 || x >= parts_per_week) continue;
     const year_span at = year_span_by_new_years(late_molad{0, x, phase});
     if (at.first == last.first && at.length == last.length) continue;
-    if (count == 6) return year_forms{};  // more than six: caught below
-    forms.from[count] = x;
+    if (count == 6) return year_cases{};  // more than six: caught below
+    cases.from[count] = x;
     ++count;
-    forms.offset[count] = static_cast<std::uint8_t>(at.first);
-    forms.length[count] = static_cast<std::uint16_t>(at.length);
-    forms.month_table[count] = static_cast<std::uint8_t>(at.months - month_start_tables.data());
+    cases.offset[count] = static_cast<std::uint8_t>(at.first);
+    cases.length[count] = static_cast<std::uint16_t>(at.length);
+    cases.month_table[count] = static_cast<std::uint8_t>(at.months - month_start_tables.data());
     last = at;
   }
-  return count == 6 ? forms : year_forms{};
+  return count == 6 ? cases : year_cases{};
 }
 
-constexpr bool same_forms(const year_forms& a, const year_forms& b) {
+constexpr bool same_cases(const year_cases& a, const year_cases& b) {
   return a.from == b.from && a.offset == b.offset && a.length == b.length &&
          a.month_table == b.month_table;
 }
@@ -98,69 +98,68 @@ constexpr bool same_forms(const year_forms& a, const year_forms& b) {
 // 13 months or not, before a 13-month year or not); one table each, and the
 // pattern of each phase, read at compile time only.
 inline constexpr std::size_t leap_patterns = 4;
-struct year_form_tables {
-  std::array<year_forms, leap_patterns> forms;
+struct year_case_tables {
+  std::array<year_cases, leap_patterns> cases;
   std::array<std::uint8_t, 19> pattern_of_phase;
 };
-constexpr year_form_tables make_year_form_tables() {
-  year_form_tables tables{};
+constexpr year_case_tables make_year_case_tables() {
+  year_case_tables tables{};
   std::size_t patterns = 0;
   for (std::int32_t phase = 0; phase < 19; ++phase) {
-    const year_forms forms = make_year_forms(phase);
+    const year_cases cases = make_year_cases(phase);
     std::size_t pattern = 0;
-    while (pattern < patterns && !same_forms(tables.forms[pattern], forms)) ++pattern;
+    while (pattern < patterns && !same_cases(tables.cases[pattern], cases)) ++pattern;
     if (pattern == patterns) {
-      if (patterns == leap_patterns) return year_form_tables{};
-      tables.forms[patterns++] = forms;
+      if (patterns == leap_patterns) return year_case_tables{};
+      tables.cases[patterns++] = cases;
     }
     tables.pattern_of_phase[static_cast<std::size_t>(phase)] = static_cast<std::uint8_t>(pattern);
   }
   return tables;
 }
-inline constexpr year_form_tables year_form_table = make_year_form_tables();
-inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_form_table.pattern_of_phase;
+inline constexpr year_case_tables year_case_table = make_year_case_tables();
+inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_case_table.pattern_of_phase;
 
 // What the conversions read: the week cut into slices by the top
 // week_slice_bits of the scaled place (calendar/molad.hpp), each slice of
 // each leap pattern with at most one of the pattern's points, so that one
-// lookup and one test give the form of year instead of six tests and a
+// lookup and one test give the case of year instead of six tests and a
 // second lookup. Each slice holds its point's week fraction (or one never
-// reached) and the form before the point and from it, each as a form code,
-// form_code_step times its month table's index plus its new-year offset, so
+// reached) and the case before the point and from it, each as a case code,
+// case_code_step times its month table's index plus its new-year offset, so
 // that one select gives both.
-//   plain: the first form whose points are all at or before the place
-//          (year_span_by_new_years)   (format_bench: format_routine_table)
+//   plain: year_span_by_new_years(the late molad)   (format_bench: format_routine_table)
 inline constexpr std::int32_t week_slice_bits = 4;
 inline constexpr std::int32_t week_slices = 1 << week_slice_bits;       // 16
 inline constexpr std::int32_t week_slice_shift = 64 - week_slice_bits;  // of `scaled`
 inline constexpr std::int64_t week_slice_width =
     std::int64_t{1} << (week_fraction_bits - week_slice_bits);  // of the fraction
-inline constexpr std::uint32_t form_code_step = 64;             // above every new-year offset
+inline constexpr std::uint32_t case_code_step = 64;             // above every new-year offset
 inline constexpr std::int32_t never_reached = 0x7fffffff;
 struct week_slice {
   std::int32_t from;                       // week fraction of the slice's point, or never_reached
-  std::array<std::uint16_t, 2> form_code;  // before the point, from it
+  std::array<std::uint16_t, 2> case_code;  // before the point, from it
 };
 using week_slice_table = std::array<std::array<week_slice, week_slices>, leap_patterns>;
 constexpr week_slice_table make_week_slices() {
   week_slice_table table{};
   for (std::size_t pattern = 0; pattern < leap_patterns; ++pattern) {
-    const year_forms& forms = year_form_table.forms[pattern];
-    std::size_t form = 0;  // of the slice's start
+    const year_cases& cases = year_case_table.cases[pattern];
+    std::size_t index = 0;  // of the case at the slice's start
     for (std::size_t slice = 0; slice < week_slices; ++slice) {
       const std::int64_t end = static_cast<std::int64_t>(slice + 1) * week_slice_width;
       week_slice& at = table[pattern][slice];
       at.from = never_reached;
       const auto code = [&] {
-        return static_cast<std::uint16_t>(form_code_step * forms.month_table[form] +
-                                          forms.offset[form]);
+        return static_cast<std::uint16_t>(case_code_step * cases.month_table[index] +
+                                          cases.offset[index]);
       };
-      at.form_code = {code(), code()};
-      if (form < 6 && week_fraction_of_place(forms.from[form]) < end) {
-        at.from = week_fraction_of_place(forms.from[form]);
-        ++form;
-        at.form_code[1] = code();
-        if (form < 6 && week_fraction_of_place(forms.from[form]) < end) return week_slice_table{};
+      at.case_code = {code(), code()};
+      if (index < 6 && week_fraction_of_place(cases.from[index]) < end) {
+        at.from = week_fraction_of_place(cases.from[index]);
+        ++index;
+        at.case_code[1] = code();
+        if (index < 6 && week_fraction_of_place(cases.from[index]) < end) return week_slice_table{};
       }
     }
   }
@@ -168,20 +167,20 @@ constexpr week_slice_table make_week_slices() {
 }
 inline constexpr week_slice_table week_slice_table_of_patterns = make_week_slices();
 
-// The form of year that a late molad's scaled place gives, in the leap
+// The case of year that a late molad's scaled place gives, in the leap
 // pattern `pattern`: its new-year offset and its month table.
-struct year_form {
+struct year_case {
   std::int32_t offset;         // 1, 2, 4 or 6
   const month_starts* months;  // by length and leap-ness
 };
-constexpr year_form form_of_year(std::uint64_t scaled, std::size_t pattern /* [0, 3] */) {
+constexpr year_case case_of_year(std::uint64_t scaled, std::size_t pattern /* [0, 3] */) {
   const week_slice& slice =
       week_slice_table_of_patterns[pattern][static_cast<std::size_t>(scaled >> week_slice_shift)];
-  //   plain: slice.form_code[week_fraction(scaled) >= slice.from]
+  //   plain: slice.case_code[week_fraction(scaled) >= slice.from]
   const std::uint32_t code =
-      select_at_or_after(week_fraction(scaled), slice.from, slice.form_code[1], slice.form_code[0]);
-  return year_form{static_cast<std::int32_t>(code % form_code_step),
-                   &month_start_tables[code / form_code_step]};
+      select_at_or_after(week_fraction(scaled), slice.from, slice.case_code[1], slice.case_code[0]);
+  return year_case{static_cast<std::int32_t>(code % case_code_step),
+                   &month_start_tables[code / case_code_step]};
 }
 
 // The leap pattern of the year by the top phase_bucket_bits of its phase
@@ -233,40 +232,40 @@ constexpr bool phases_keep_to_their_buckets() {
 static_assert(phases_keep_to_their_buckets());
 
 // The year from its index: the month count and phase of its Tishri molad
-// (months_before_year), the molad's week, and its form.
+// (months_before_year), the molad's week, and its case.
 constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
   const year_months months = months_before_year(year_index);
   const weeks_and_place_in_week molad =
       weeks_and_place_of_months(static_cast<std::uint32_t>(months.before));
-  const year_form form = form_of_year(molad.scaled, pattern_of_year(months));
+  const year_case found = case_of_year(molad.scaled, pattern_of_year(months));
   const auto week_start = static_cast<std::int64_t>(7 * molad.week);
-  return year_span{week_start + form.offset, month_start(*form.months, 13), form.months,
+  return year_span{week_start + found.offset, month_start(*found.months, 13), found.months,
                    week_start};
 }
 
-// Every phase found its pattern's six points, and the slices give its forms
+// Every phase found its pattern's six points, and the slices give its cases
 // as the plain form does, for the lowest and the highest scaled molad of each
 // place next to a point and at the ends of the week.
-constexpr bool same_form_of_year(std::int32_t in_week, std::int32_t phase) {
+constexpr bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
   const year_span plain = year_span_by_new_years(late_molad{0, in_week, phase});
   const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
   const std::uint64_t highest = lowest + latest_late_molad / parts_per_week * week_scale_excess;
   for (const std::uint64_t scaled : {lowest, highest}) {
-    const year_form form = form_of_year(scaled, pattern_of_phase[static_cast<std::size_t>(phase)]);
-    if (form.offset != plain.first || form.months != plain.months) return false;
+    const year_case found = case_of_year(scaled, pattern_of_phase[static_cast<std::size_t>(phase)]);
+    if (found.offset != plain.first || found.months != plain.months) return false;
   }
   return true;
 }
 constexpr bool week_slices_match_the_plain_form() {
   for (std::int32_t phase = 0; phase < 19; ++phase) {
-    const year_forms& forms =
-        year_form_table.forms[year_form_table.pattern_of_phase[static_cast<std::size_t>(phase)]];
-    if (forms.length[0] == 0 || !same_form_of_year(0, phase) ||
-        !same_form_of_year(parts_per_week - 1, phase)) {
+    const year_cases& cases =
+        year_case_table.cases[year_case_table.pattern_of_phase[static_cast<std::size_t>(phase)]];
+    if (cases.length[0] == 0 || !same_case_of_year(0, phase) ||
+        !same_case_of_year(parts_per_week - 1, phase)) {
       return false;
     }
-    for (const std::int32_t from : forms.from) {
-      if (!same_form_of_year(from - 1, phase) || !same_form_of_year(from, phase)) return false;
+    for (const std::int32_t from : cases.from) {
+      if (!same_case_of_year(from - 1, phase) || !same_case_of_year(from, phase)) return false;
     }
   }
   return true;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "render/hebdate_format.hpp"
 #include "render/reference.hpp"
+#include "tests/field_data.hpp"
 #include "tests/render/hex_bytes.hpp"
 
 namespace qorvelin {
@@ -20,8 +20,9 @@ using test::hex_blanks;
 using test::hex_join;
 using test::hex_of;
 
+// The module's choice, which format_routine_test pins against the data file.
 constexpr int layout_for(int width) {
-  return width < 14 ? 0 : (width < 17 ? 1 : 2);
+  return hebdate_layout_for(width);
 }
 
 constexpr std::uint8_t poison = 0xA5;  // never part of a field
@@ -78,35 +79,22 @@ static_assert([] {
   return true;
 }());
 
-// The field at widths 1 to 24 (index = width), from the data file the
-// command-line test reads too.
-const std::vector<std::string>& tishri_1_5781_fields() {
-  static const std::vector<std::string> fields = [] {
-    std::vector<std::string> f(1);
-    std::ifstream in(QORVELIN_TEST_DATA_DIR "/fields_22177.txt");
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      const std::size_t colon = line.find(':');
-      EXPECT_EQ(std::atoi(line.c_str()), static_cast<int>(f.size())) << line;
-      f.push_back(colon == std::string::npos ? "" : line.substr(colon + 2));
-    }
-    EXPECT_EQ(f.size(), 25u) << "fields_22177.txt: widths 1 to 24";
-    f.resize(25);
-    return f;
-  }();
-  return fields;
+// The field at widths 1 to 24, from the data file the module's and the
+// command-line tests read too.
+std::string tishri_1_5781_field(int width) {
+  return testing::data_field(22177, width);
 }
 
 TEST(HebdateLayouts, Tishri1Of5781AtEveryWidth) {
   for (int width = 1; width <= 24; ++width)
-    EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_fields()[width]) << "width " << width;
+    EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_field(width)) << "width " << width;
 }
 
 TEST(HebdateLayouts, WiderThan24AddsLeadingBlanks) {
-  EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_fields()[19]}));
+  EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_field(19)}));
   for (int width = 25; width <= 64; ++width)
     EXPECT_EQ(justified(tishri_1_5781, width),
-              hex_join({hex_blanks(width - 19), tishri_1_5781_fields()[19]}))
+              hex_join({hex_blanks(width - 19), tishri_1_5781_field(19)}))
         << "width " << width;
 }
 
