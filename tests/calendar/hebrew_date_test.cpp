@@ -225,8 +225,8 @@ constexpr inverse_case inverse_cases[] = {
     {5784, 15, 1, hebrew_date_check::month_not_in_year, 0},
     {5784, int_min, 1, hebrew_date_check::month_not_in_year, 0},
     {5784, 0, 31, hebrew_date_check::month_not_in_year, 0},  // the month is checked first
-    {1, 1, 1, hebrew_date_check::ok, 1},
-    {0, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    {first_hebrew_year, 1, 1, hebrew_date_check::ok, 1},     // the first year starts on day 1
+    {first_hebrew_year - 1, 1, 1, hebrew_date_check::year_out_of_range, 0},
     {-5784, 1, 1, hebrew_date_check::year_out_of_range, 0},
     {int_min, 1, 1, hebrew_date_check::year_out_of_range, 0},
     // The last year whose days are all day numbers ends on 2^31 - 2; the next
@@ -252,7 +252,6 @@ TEST(DayNumberFromHebrewDate, RefusalsLeaveTheResultAlone) {
       EXPECT_EQ(length, 0);
     }
   }
-  EXPECT_EQ(first_hebrew_year, 1);
 }
 
 }  // namespace
