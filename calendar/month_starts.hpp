@@ -49,7 +49,7 @@ constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::i
 // one place later: entry 0 stands for a month before Tishri that begins on
 // day 0 too and holds no day, so that the month before any position is read
 // without a test. Past the last month, the year's length and code 0.
-struct month_starts {
+struct alignas(64) month_starts {
   std::array<std::uint16_t, 16> start;  // start[p + 1]: first day of position p
   std::array<std::uint8_t, 16> code;    // code[p + 1]: code of position p
 };
@@ -71,13 +71,15 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   return m;
 }
 
-// Indexed by 3 * leap + kind.
+// Indexed by 3 * leap + kind; each table padded to 64 bytes, so that a case
+// code's table is found by a shift.
+//   plain: no padding, 48 bytes a table   (calendar_bench: hebrew_date_from_day_number)
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),
     make_month_starts(true, 0),  make_month_starts(true, 1),  make_month_starts(true, 2),
 };
 
-static_assert(sizeof(month_starts) == 48);
+static_assert(sizeof(month_starts) == 64);
 
 // Position of the month with code `code` in a year with or without Adar I;
 // -1 for a code outside 1..14 or a month the year does not have.

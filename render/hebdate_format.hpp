@@ -113,8 +113,16 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   }
   // The block is raw host memory with whatever alignment the host gives, so
   // the record is copied in rather than built in place through a cast; the
-  // composition reads the same record from the local copy.
-  std::memcpy(date_block, &date, sizeof date);
+  // composition reads the same record from the local copy. Field by field:
+  // one 8-byte read of the record just written in narrower pieces waits for
+  // those stores.
+  //   plain: std::memcpy(date_block, &date, sizeof date)   (format_bench: format_routine_table)
+  auto* const block = static_cast<std::uint8_t*>(date_block);
+  block[offsetof(hebrew_date, weekday)] = date.weekday;
+  block[offsetof(hebrew_date, day)] = date.day;
+  block[offsetof(hebrew_date, month)] = date.month;
+  block[offsetof(hebrew_date, reserved)] = date.reserved;
+  std::memcpy(block + offsetof(hebrew_date, year), &date.year, sizeof date.year);
 
   void* const numeral_block = host.allocate_scratch(numeral_block_size);
   if (numeral_block == nullptr) {

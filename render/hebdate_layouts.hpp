@@ -119,6 +119,7 @@ template <std::int32_t layout>
   // together fill at least 8 bytes. Then every piece is written straight into
   // the field with one 8-byte store that ends inside it, and the field's last
   // 8 bytes, the month's end and the year, with one store ending at its end.
+  //   plain: the local copy below for every field   (format_bench: format_routine_table)
   if constexpr (layout != 0) {
     if (width <= short_run && prefix <= width && year_piece.length != 0 &&
         month.length + year_piece.length >= 8) [[likely]] {
