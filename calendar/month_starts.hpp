@@ -111,7 +111,8 @@ constexpr std::int32_t month_guess(std::int32_t since_sunday /* [1, 390] */) {
 constexpr const month_starts& month_starts_for_length(std::int32_t length) {
   const bool leap = length > 380;
   const std::int32_t kind = length - (leap ? 383 : 353);
-  return month_start_tables[static_cast<std::size_t>((leap ? 3 : 0) + kind)];
+  const std::int32_t table = (leap ? 3 : 0) + kind;  // [0, 5]
+  return month_start_tables[static_cast<std::size_t>(table)];
 }
 
 // Each table against the month lengths stated by position, as a walk through
