@@ -1,5 +1,5 @@
 // HEBDATE formatting speed: the format routine through the routine table of
-// the loaded module (and each compiled variant called directly), against the
+// the loaded module, against the
 // protocol floor (a routine that does only what the host protocol forces, run
 // through the same host) and against ICU4C writing the same dates as
 // Hebrew-calendar text in Hebrew numerals, converted to windows-1255. Each
@@ -25,7 +25,6 @@
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 #include "module/exports.hpp"
-#include "module/format_dispatch.hpp"
 
 namespace {
 
@@ -63,7 +62,7 @@ struct module_under_test {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::exit(1);
     }
-    mcn_main(host.context(), 0);  // the directly linked variants share the host
+    mcn_main(host.context(), 0);  // the floor's host calls reach the same host
   }
 };
 
@@ -93,21 +92,9 @@ void run_format(benchmark::State& state, format_routine routine) {
 void format_routine_table(benchmark::State& state) {
   run_format(state, loaded().module->routine());
 }
-void format_generic_variant(benchmark::State& state) {
-  loaded();
-  run_format(state, &module::hebdate_format_generic);
-}
 void protocol_floor(benchmark::State& state) {
   loaded();
   run_format(state, &bench::protocol_floor_format);
-}
-void format_avx_variant(benchmark::State& state) {
-  loaded();
-  if (!module::processor_has_avx()) {
-    state.SkipWithError("no AVX");
-    return;
-  }
-  run_format(state, &module::hebdate_format_avx);
 }
 
 void icu_hebrew_text(benchmark::State& state) {
@@ -155,8 +142,6 @@ void repeated(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(format_routine_table)->Apply(format_arguments)->Apply(repeated);
 BENCHMARK(protocol_floor)->Apply(format_arguments)->Apply(repeated);
-BENCHMARK(format_generic_variant)->Apply(format_arguments)->Apply(repeated);
-BENCHMARK(format_avx_variant)->Apply(format_arguments)->Apply(repeated);
 BENCHMARK(icu_hebrew_text)
     ->ArgName("days")
     ->Arg(whole_range)
@@ -179,21 +164,18 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   }
 
   void print_ratios() const {
-    std::printf("\n%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "days", "width", "module", "floor",
-                "module-", "module/", "ICU4C", "ICU4C/", "avx/");
-    std::printf("%-12s %5s %9s %9s %9s %7s %9s %9s %9s\n", "", "", "ns", "ns", "floor ns", "floor",
-                "ns", "module", "generic");
+    std::printf("\n%-12s %5s %9s %9s %9s %7s %9s %9s\n", "days", "width", "module", "floor",
+                "module-", "module/", "ICU4C", "ICU4C/");
+    std::printf("%-12s %5s %9s %9s %9s %7s %9s %9s\n", "", "", "ns", "ns", "floor ns", "floor",
+                "ns", "module");
     for (const std::int64_t set : {whole_range, years_1900_to_2100}) {
       const double icu = find("icu_hebrew_text/days:" + std::to_string(set));
       for (const int width : {8, 14, 24}) {
         const std::string args = "/width:" + std::to_string(width) + "/days:" + std::to_string(set);
         const double module = find("format_routine_table" + args);
         const double floor = find("protocol_floor" + args);
-        const double generic = find("format_generic_variant" + args);
-        const double avx = find("format_avx_variant" + args);
-        std::printf("%-12s %5d %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f %9.2f\n", day_set_names[set],
-                    width, module, floor, module - floor, module / floor, icu, icu / module,
-                    avx / generic);
+        std::printf("%-12s %5d %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f\n", day_set_names[set], width,
+                    module, floor, module - floor, module / floor, icu, icu / module);
       }
     }
   }

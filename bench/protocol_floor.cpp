@@ -4,11 +4,6 @@
 // `width` bytes written) and nothing of the date. The format benchmark runs it
 // through the same host as the module, so the difference between the two is
 // what converting and composing the date costs.
-//
-// Compiled into the benchmark, in an inline namespace of its own, so that
-// none of its copies of the module's inline host calls stands in for the
-// module's.
-#define QORVELIN_VARIANT protocol_floor
 #include "bench/protocol_floor.hpp"
 
 #include "module/format_host.hpp"

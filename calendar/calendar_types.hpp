@@ -1,11 +1,9 @@
 #pragma once
 // Plain records shared by the calendar engine and the renderer.
+#include <cstddef>
 #include <cstdint>
 
-#include "calendar/variant.hpp"
-
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // Days counted from 1 Tishri of year 1 (a Monday), which is day 1.
 using day_number = std::int32_t;
@@ -21,19 +19,21 @@ struct molad_time {
 struct year_shape {
   std::int32_t length;            // 353..355 or 383..385
   std::uint8_t new_year_weekday;  // 2, 3, 5 or 7
-  std::int32_t kind;              // 0 deficient, 1 regular, 2 complete
+  std::int32_t kind;              // the year type: 0 deficient, 1 regular, 2 complete
 };
 
 // Month codes: 1 Tishri .. 12 Elul in calendar order of a common year,
 // 6 Adar (common years only), 13 Adar I and 14 Adar II (leap years only).
+// The format routine hands the host the record's eight bytes as they stand,
+// so the byte between month and year is a field, always 0, not padding.
 struct hebrew_date {
-  std::uint8_t weekday;  // [1, 7], 1 = Sunday
-  std::uint8_t day;      // [1, 30]
-  std::uint8_t month;    // [1, 14]
-  std::int32_t year;     // [1, ...]
+  std::uint8_t weekday;   // [1, 7], 1 = Sunday
+  std::uint8_t day;       // [1, 30]
+  std::uint8_t month;     // [1, 14]
+  std::uint8_t reserved;  // 0
+  std::int32_t year;      // [1, ...]
 };
-// The format routine converts into an 8-byte block borrowed from the host.
-static_assert(sizeof(hebrew_date) == 8);
+static_assert(sizeof(hebrew_date) == 8 && offsetof(hebrew_date, reserved) == 3 &&
+              offsetof(hebrew_date, year) == 4);
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

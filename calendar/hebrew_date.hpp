@@ -1,80 +1,101 @@
 #pragma once
-// The fixed Hebrew calendar: day numbers to Hebrew dates.
+// The fixed Hebrew calendar: day numbers to Hebrew dates and back.
 //
 // A `day_number` counts days from 1 Tishri of year 1, a Monday, which is
 // day 1. The host's day count (days since 1 January 1960) plus 2088938 is a
-// day number. The engine is four layers, each a set of pure constexpr
-// functions that fill a record the caller owns and return it:
-//
-//   calendar/molad.hpp         molad_of_month, new_year_weekday, weekday_distance:
-//                              mean new moons modulo one week and the four
-//                              postponement rules for 1 Tishri
-//   calendar/year_shape.hpp    year_shape_of: length, new-year weekday, kind
-//   calendar/month_starts.hpp  where each month begins, by year length
-//   this header                hebrew_date_from_day_of_year,
-//                              hebrew_date_from_day_number, and the way back:
-//                              day_number_from_hebrew_date, hebrew_month_length
-//                              for the years first_hebrew_year..last_hebrew_year
-//
-// A year Y sits at cycle (Y - 1) / 19, position (Y - 1) % 19 of the 19-year
-// cycle; positions 2, 5, 7, 10, 13, 16 and 18 are leap years of 13 months.
+// day number.
 //
 //   hebrew_date h{};
-//   hebrew_date_from_day_number(2112207, h);   // {7, 1, 1, 5784}: Saturday 1 Tishri 5784
-//   hebrew_date_from_day_number(2088938, h);   // {6, 1, 4, 5720}: 1 January 1960, 1 Tevet
-//   hebrew_date_from_day_of_year(355, 5782, h);  // {6, 29, 12, 5783}: the last day of the
-//                                                // 355-day year 5783, Friday 29 Elul
+//   hebrew_date_from_day_number(2112207, h);     // {7, 1, 1, 0, 5784}: Saturday 1 Tishri 5784
+//   hebrew_date_from_day_number(2088938, h);     // {6, 1, 4, 0, 5720}: 1 January 1960, 1 Tevet
+//   hebrew_date_from_day_of_year(355, 5782, h);  // {6, 29, 12, 0, 5783}: year index 5782 is
+//                                                // the year 5783; its last day, Friday 29 Elul
 //   day_number d{};
 //   day_number_from_hebrew_date(5784, 1, 1, d);  // hebrew_date_check::ok, d = 2112207
 //   day_number_from_hebrew_date(5784, 6, 1, d);  // month_not_in_year: 5784 has Adar I and II
+//
+// Words, each with one meaning throughout the engine:
+//   year number    the year as written, 1 and up; `year_index` is the year
+//                  number minus 1.
+//   cycle position the year index modulo 19, its place in the 19-year cycle;
+//                  positions 2, 5, 7, 10, 13, 16 and 18 are leap years of 13
+//                  months. (`cycle` is the year index divided by 19.)
+//   molad          the mean new moon of a month: a count of mean months of
+//                  29 d 12 h 793 p (parts: 1080 to the hour) from the molad
+//                  of Tishri of year 1, Monday 5 h 204 p.
+//   late molad     a year's Tishri molad taken six hours late, so that one at
+//                  or after noon falls on the next day; kept as a week counted
+//                  from day number 0 and a place in that week, parts from its
+//                  Sunday's start. `scaled` is that place as a 64-bit binary
+//                  fraction of the week, and the week fraction its top 31 bits.
+//   leap phase     (`phase`) (235 year_index + 1) mod 19, the remainder of
+//                  the mean-month count at the year's Tishri molad: 12 and up
+//                  is a 13-month year, below 7 follows one. It is not the
+//                  cycle position: each year's phase is 7 more, modulo 19.
+//   leap pattern   of a year and the next: which of them have 13 months and
+//                  whether the year before had; four occur.
+//   new-year offset the days from the Sunday of the late molad's week to
+//                  1 Tishri: 1, 2, 4 or 6, set by the postponement rules.
+//   kind           the year type: 0 deficient (353 or 383 days, Kislev has
+//                  29), 1 regular (354 or 384), 2 complete (355 or 385,
+//                  Heshvan has 30). With 12 or 13 months it picks one of six
+//                  month tables (calendar/month_starts.hpp).
+//   year case      a new-year offset with a length, as a late molad's place
+//                  in the week gives them in a leap pattern; a case code packs
+//                  the case's month table and offset into one number
+//                  (calendar/year_shape.hpp).
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
 // 10 Tammuz, 11 Av, 12 Elul. Months alternate 30 and 29 days from Tishri,
 // except that Heshvan has 30 in a complete year, Kislev 29 in a deficient one,
 // and a leap year inserts Adar I of 30 days before Adar II of 29.
-//
 // Weekdays are 1 = Sunday .. 7 = Saturday throughout.
+//
+// The layers, each a set of pure constexpr functions that fill a record the
+// caller owns and return it:
+//   calendar/molad.hpp         late molads, the postponement thresholds
+//   calendar/year_shape.hpp    the cases of year, by week slices
+//   calendar/month_starts.hpp  where each month begins, by month table
+//   this header                hebrew_date_from_day_of_year,
+//                              hebrew_date_from_day_number, and the way back:
+//                              day_number_from_hebrew_date, hebrew_month_length
+//   calendar/reference.hpp     molad times, new-year weekdays and year shapes,
+//                              for the tests and the tools
 //
 // How a day number becomes a date, by integer arithmetic and without a table
 // by year or by day:
 //  1. The mean years of 235 / 19 months that have passed 26 days after the
-//     day give its year or the one after it: one multiplication and a shift.
-//  2. That year's month count and leap pattern come from one 64-bit product
-//     (calendar/molad.hpp); its Tishri molad, taken six hours late, is the
-//     count times the mean month: the molad's week is a division, and its
-//     place in the week, as a binary fraction, one 64-bit product of the count.
+//     day give its year index or the one after it: one multiplication and a
+//     shift.
+//  2. That year's month count and leap phase come from one 64-bit product
+//     (calendar/molad.hpp); its late molad is the count times the mean month:
+//     the molad's week is a division, and its scaled place one 64-bit product
+//     of the count.
 //  3. The postponement rules are three thresholds on that place, set by the
-//     year's leap pattern; with the next year's, six points split the week
-//     into the seven kinds of year the pattern allows, each a weekday of
-//     1 Tishri and a length. Sixteen slices of the week, each with at most
-//     one point, give the kind by one lookup and one test
-//     (calendar/year_shape.hpp).
+//     year's leap phase; with the next year's, six points split the week into
+//     the seven cases of year the leap pattern allows. Sixteen slices of the
+//     week, each with at most one point, give the case by one lookup and one
+//     test (calendar/year_shape.hpp).
 //  4. When the day comes before the estimated year's 1 Tishri (about one day
 //     in 25), it belongs to the year before, found the same way.
-//  5. Month and day come from the month-start table of the year's kind, the
-//     weekday from the day number.
-// The way back uses the same molads, kinds and tables. The tables the
-// conversions read, all derived at compile time from the calendar's
-// constants: 512 bytes of week slices, 32 of leap patterns and 384 of month
-// starts.
+//  5. Month and day come from the year's month table, the weekday from the
+//     day number.
+// The way back uses the same molads, cases and tables. The tables the
+// conversions read are derived at compile time from the calendar's constants.
 //
 // Each step waits for the one before, and in a format call the text waits
-// for the date, so the steps are kept short: no division, a mask or a
-// conditional move where a branch would mispredict, and tables read as soon
-// as their index is known (calendar_bench: 24-26 ns a date when each waits
-// for the one before, against 30-32 ns for the earlier form).
+// for the date, so the steps on that chain are kept short; each clever form
+// names its plain one and the benchmark row that keeps it.
 #include <cstdint>
 #include <limits>
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
 #include "calendar/month_starts.hpp"
-#include "calendar/variant.hpp"
 #include "calendar/year_shape.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // The reference steps that find a day's 19-year cycle and the day of that
 // cycle's first Tishri molad in double precision: the cycle in days
@@ -109,8 +130,8 @@ constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
 
 // Date of day `day_of_year` (1 = 1 Tishri, up to the year's length) of the
 // year with index `year_index` (the year number minus 1, >= 0).
-//   hebrew_date_from_day_of_year(1, 5783, h)    -> {7, 1, 1, 5784}
-//   hebrew_date_from_day_of_year(148, 5783, h)  -> {7, 1, 13, 5784}, Adar I
+//   hebrew_date_from_day_of_year(1, 5783, h)    -> {7, 1, 1, 0, 5784}
+//   hebrew_date_from_day_of_year(148, 5783, h)  -> {7, 1, 13, 0, 5784}, Adar I
 constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
   const detail::year_span year = detail::year_span_of(year_index);
@@ -118,6 +139,7 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
   detail::place_in_month(day_of_year - 1,
                          static_cast<std::int32_t>(year.first - year.week_start) + day_of_year - 1,
                          *year.months, out);
+  out.reserved = 0;
   out.year = year_index + 1;
   return out;
 }
@@ -138,6 +160,7 @@ inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 17987675
 // thousandth of a year over the whole domain, which the 26 days can lose
 // only where the year after is the answer anyway.
 //   plain: (d + year_estimate_lead) * parts_per_day * 19 / cycle_parts
+//          (format_bench: format_routine_table)
 inline constexpr std::int32_t year_estimate_shift = 41;
 inline constexpr std::uint64_t year_estimate_scale =
     ((std::uint64_t{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
@@ -148,19 +171,6 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
                                    year_estimate_shift);  // [0, 5 879 542]
 }
 
-// Whole weeks in d days, d / 7, by a multiplication and a shift: the scale
-// ceil(2^35 / 7) is high by 3 / (7 * 2^35) a day, which keeps the product
-// below the next whole week for every 32-bit day count. gcc makes d / 7 a
-// 33-bit multiplier and four more steps (calendar_bench: 15.0 ns a date
-// against 16.0).
-inline constexpr std::uint64_t week_count_scale = ((std::uint64_t{1} << 35) + 6) / 7;
-constexpr std::int32_t weeks_of(day_number d /* >= 0 */) {
-  return static_cast<std::int32_t>(static_cast<std::uint64_t>(d) * week_count_scale >> 35);
-}
-static_assert(weeks_of(6) == 0 && weeks_of(7) == 1 && weeks_of(0x7ffffffe) == 0x7ffffffe / 7 &&
-              weeks_of(0x7fffffff) == 0x7fffffff / 7 && weeks_of(0x7ffffff9) == 0x7ffffff9 / 7 &&
-              weeks_of(0x7ffffff8) == 0x7ffffff8 / 7);
-
 }  // namespace detail
 
 // Date of day number `d` (>= 1).
@@ -168,9 +178,9 @@ static_assert(weeks_of(6) == 0 && weeks_of(7) == 1 && weeks_of(0x7ffffffe) == 0x
 // The year is the estimate's, or the one before when the estimate's new year
 // is still to come; its new-year day and the next year's come from the
 // estimate's Tishri molad, each year's molad one year's span from the next.
-//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 5776}: 5777 begins
+//   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 0, 5776}: 5777 begins
 //       on Monday, two days after its Saturday molad
-//   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 23761}
+//   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 0, 23761}
 constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
   std::int32_t year_index = detail::estimate_year(d);
   detail::year_span year = detail::year_span_of(year_index);
@@ -178,9 +188,10 @@ constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& ou
     --year_index;
     year = detail::year_span_of(year_index);
   }
-  out.weekday = static_cast<std::uint8_t>(d - 7 * detail::weeks_of(d) + 1);  // d % 7 + 1
+  out.weekday = static_cast<std::uint8_t>(d % 7 + 1);
   detail::place_in_month(static_cast<std::int32_t>(d - year.first),
                          static_cast<std::int32_t>(d - year.week_start), *year.months, out);
+  out.reserved = 0;
   out.year = year_index + 1;
   return out;
 }
@@ -250,5 +261,4 @@ constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::
   return hebrew_date_check::ok;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

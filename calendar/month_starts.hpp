@@ -1,6 +1,6 @@
 #pragma once
-// Where each month of a year begins, for the six shapes of year: 12 or 13
-// months, each deficient, regular or complete. Built at compile time from the
+// Where each month of a year begins, for the six month tables: 12 or 13
+// months, each of the three kinds (deficient, regular or complete). Built at compile time from the
 // month-length rules and checked against them; the conversions both ways read
 // month and day from here, so no month is ever walked.
 //
@@ -13,10 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "calendar/variant.hpp"
-
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 namespace detail {
 
 inline constexpr std::int32_t months_in_leap_year = 13;
@@ -28,8 +25,8 @@ inline constexpr std::uint8_t month_codes[2][14] = {
     {1, 2, 3, 4, 5, 13, 14, 7, 8, 9, 10, 11, 12, 0},
 };
 
-// Days of the month with code `code` in a year of `kind` (0 deficient,
-// 1 regular, 2 complete): the rule the tables are built from.
+// Days of the month with code `code` in a year of `kind`: the rule the
+// tables are built from.
 constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::int32_t kind) {
   switch (code) {
     case 2:
@@ -74,15 +71,15 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   return m;
 }
 
-// Indexed by 3 * leap + kind, each table padded to 64 bytes so that it is
-// found by a shift (0.3-1.4 ns a date faster than the multiplication by 48 when
-// each conversion waits for the one before): 384 bytes.
+// Indexed by 3 * leap + kind; each table padded to 64 bytes, so that a case
+// code's table is found by a shift.
+//   plain: no padding, 48 bytes a table   (calendar_bench: hebrew_date_from_day_number)
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),
     make_month_starts(true, 0),  make_month_starts(true, 1),  make_month_starts(true, 2),
 };
 
-static_assert(sizeof(month_start_tables) == 384);
+static_assert(sizeof(month_starts) == 64);
 
 // Position of the month with code `code` in a year with or without Adar I;
 // -1 for a code outside 1..14 or a month the year does not have.
@@ -112,8 +109,10 @@ constexpr std::int32_t month_guess(std::int32_t since_sunday /* [1, 390] */) {
 
 // The table of a year of `length` days (353..355 or 383..385).
 constexpr const month_starts& month_starts_for_length(std::int32_t length) {
-  const std::int32_t leap = length > 380;  // 0 or 1, by arithmetic rather than a select
-  return month_start_tables[static_cast<std::size_t>(length - 353 - 27 * leap)];  // 3 leap + kind
+  const bool leap = length > 380;
+  const std::int32_t kind = length - (leap ? 383 : 353);
+  const std::int32_t table = (leap ? 3 : 0) + kind;  // [0, 5]
+  return month_start_tables[static_cast<std::size_t>(table)];
 }
 
 // Each table against the month lengths stated by position, as a walk through
@@ -156,5 +155,4 @@ static_assert(month_position(false, 13) < 0 && month_position(false, 14) < 0 &&
               month_position(false, 15) < 0);
 
 }  // namespace detail
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

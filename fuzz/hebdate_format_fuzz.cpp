@@ -3,11 +3,11 @@
 // failure schedule all chosen by the fuzzer. Every call is checked against
 // what the format promises: the status and the locale calls follow from the
 // inputs, nothing is written outside the field, the field holds only bytes
-// the format can write, every scratch block comes back, and the dispatcher
-// and both compiled variants agree. Every shown field is compared byte for
-// byte with the same date composed another way: the date by the elapsed-days
-// reference of the tests, the numerals by their letter values, the pieces put
-// together and justified by copy_to_field and justify_field.
+// the format can write, and every scratch block comes back. Every shown
+// field is compared byte for byte with the same date composed another way:
+// the date by the elapsed-days reference of the tests, the numerals by their
+// letter values, the pieces put together and justified by copy_to_field and
+// justify_field.
 //
 // Input (little-endian, short inputs are zero-padded), see fuzz/make_corpus.py:
 //    0 u64 value bits         8 i32 width          12 i32 decimals
@@ -34,8 +34,8 @@
 
 #include "host/reference_host.hpp"
 #include "module/exports.hpp"
-#include "module/format_dispatch.hpp"
-#include "render/field_utilities.hpp"
+#include "module/format_entry.hpp"
+#include "render/reference.hpp"
 #include "render/format_request.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/text_tables.hpp"
@@ -209,7 +209,7 @@ qorvelin::hebrew_date reference_date(std::int64_t day) {
     month = qorvelin::test::next_month(month, leap);
     check(month != 0, "the reference ran past Elul");
   }
-  return {static_cast<std::uint8_t>(day % 7 + 1), static_cast<std::uint8_t>(rest + 1), month,
+  return {static_cast<std::uint8_t>(day % 7 + 1), static_cast<std::uint8_t>(rest + 1), month, 0,
           static_cast<std::int32_t>(year)};
 }
 
@@ -401,15 +401,6 @@ void check_case(const fuzz_case& c) {
   const double value = std::bit_cast<double>(c.value_bits);
   std::uint64_t requests = 0;
   const outcome o = run(&qorvelin::module::hebdate_format, c, value, requests);
-  // Both compiled variants answer as the dispatcher does, on every path.
-  std::uint64_t variant_requests = 0;
-  const outcome generic =
-      run(&qorvelin::module::hebdate_format_generic, c, value, variant_requests);
-  check(generic == o && variant_requests == requests, "the generic variant differs");
-  if (qorvelin::module::processor_has_avx()) {
-    const outcome avx = run(&qorvelin::module::hebdate_format_avx, c, value, variant_requests);
-    check(avx == o && variant_requests == requests, "the AVX variant differs");
-  }
 
   const std::uint32_t refused = refusal(c);
   std::vector<std::int32_t> kinds_expected;

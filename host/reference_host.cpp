@@ -42,7 +42,7 @@ counting_allocator::counting_allocator(bool releasable)
       releasable_(releasable) {}
 
 counting_allocator::~counting_allocator() {
-  for (void* block : live_) std::free(block);
+  for (const auto& [block, size] : live_) std::free(block);
   for (void* block : kept_) std::free(block);
 }
 
@@ -87,7 +87,7 @@ void* counting_allocator::allocate_with_books(std::uint64_t size, std::uint32_t 
   if (allocations_.size() < call_log_limit) allocations_.push_back({size, flags});
   if (block == nullptr) return nullptr;
   if (releasable_) {
-    live_.insert(block);
+    live_.emplace(block, size);
     outstanding_.fetch_add(1);
   } else {
     kept_.push_back(block);
@@ -109,11 +109,19 @@ std::int64_t counting_allocator::release_with_books(void* block, std::int32_t fi
                                                     std::int32_t second) {
   {
     std::lock_guard lock(mutex_);
-    if (releases_.size() < call_log_limit) releases_.push_back({block, first, second});
-    if (!releasable_ || live_.erase(block) == 0) {
+    const auto live = releasable_ ? live_.find(block) : live_.end();
+    if (releases_.size() < call_log_limit) {
+      release_request& r = releases_.emplace_back(release_request{block, first, second, {}});
+      if (live != live_.end()) {
+        const auto* const bytes = static_cast<const std::uint8_t*>(block);
+        r.bytes.assign(bytes, bytes + live->second);
+      }
+    }
+    if (live == live_.end()) {
       foreign_releases_.fetch_add(1);
       return -1;
     }
+    live_.erase(live);
   }
   outstanding_.fetch_sub(1);
   std::free(block);

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "render/record_layout.hpp"
@@ -95,6 +95,7 @@ struct release_request {
   const void* block;
   std::int32_t first;
   std::int32_t second;
+  std::vector<std::uint8_t> bytes;  // the block's bytes as it came back; empty for a foreign one
 };
 
 // A host allocator object: its routines in slots 0 (allocate) and 1
@@ -123,6 +124,7 @@ class counting_allocator {
   std::uint64_t requests() const { return requests_.load(); }
   std::uint64_t failures() const { return failures_.load(); }
   std::vector<allocation_request> allocations() const;
+  // Each release in order, with a copy of the block's bytes as they were.
   std::vector<release_request> releases() const;
   // Releases of blocks this allocator did not hand out, or handed out already.
   std::uint64_t foreign_releases() const { return foreign_releases_.load(); }
@@ -154,8 +156,8 @@ class counting_allocator {
   mutable std::mutex mutex_;
   std::vector<allocation_request> allocations_;
   std::vector<release_request> releases_;
-  std::unordered_set<void*> live_;
-  std::vector<void*> kept_;  // descriptors stay the host's until it goes
+  std::unordered_map<void*, std::uint64_t> live_;  // block -> size
+  std::vector<void*> kept_;                        // descriptors stay the host's until it goes
 };
 
 struct locale_entry {

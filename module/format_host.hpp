@@ -1,13 +1,11 @@
 #pragma once
-// What the format routine is given to reach its host. Compiled into each
-// variant of the format path, in that variant's inline namespace, so that the
+// What the format routine is given to reach its host. Inline, so that the
 // pool calls and the common encoding answer need no call of their own.
 #include <cstdint>
 
 #include "module/host_services.hpp"
 
 namespace qorvelin::module {
-inline namespace QORVELIN_VARIANT {
 
 struct format_host_services {
   bool encoding_shows_hebrew() const {
@@ -19,5 +17,4 @@ struct format_host_services {
   void release_scratch(void* block) const { pool_release(block); }
 };
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin::module

@@ -1,6 +1,6 @@
 // The HEBDATE name record and the descriptor query that hands it, and the
 // format's routine table, to the host.
-#include "module/format_dispatch.hpp"
+#include "module/format_entry.hpp"
 #include "module/host_services.hpp"
 #include "module/records.hpp"
 

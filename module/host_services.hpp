@@ -43,8 +43,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "calendar/variant.hpp"
-
 namespace qorvelin::module {
 
 namespace host_offset {
@@ -97,10 +95,6 @@ struct module_state {
   const void* national_language;
 };
 extern module_state state;
-
-// The inline calls below are compiled into each variant of the format path
-// too; the inline namespace keeps each variant's copies apart.
-inline namespace QORVELIN_VARIANT {
 
 // Raw reads and writes of host memory, unaligned-safe.
 template <class value_type>
@@ -189,8 +183,6 @@ inline void* descriptor_allocate(std::uint64_t size) {
   return object_slot<allocate_routine>(allocator, host_slot::allocate)(allocator, size,
                                                                        host_memory_flags);
 }
-
-}  // namespace QORVELIN_VARIANT
 
 // The locale identifier of `name` (not terminated; `length` bytes), trying the
 // lookup kinds 4, 2, 1 and 16 in turn, or -1. `match`, when given, is set to 0

@@ -14,11 +14,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "calendar/variant.hpp"
 #include "render/packed_text.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 namespace detail {
 
 inline constexpr std::int32_t short_run = 32;
@@ -45,21 +43,6 @@ template <std::int32_t size>
   std::memcpy(destination + count - size, blank_chunk, size);
 }
 
-// True when destination lies strictly inside [source, source + count), the one
-// overlap that a forward copy would corrupt.
-constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
-                             const std::uint8_t* destination) {
-  if (std::is_constant_evaluated()) {
-    // Relational comparison of unrelated pointers is not a constant expression.
-    for (std::int32_t i = 1; i < count; ++i)
-      if (source + i == destination) return true;
-    return false;
-  }
-  const auto from = reinterpret_cast<std::uintptr_t>(source);
-  const auto to = reinterpret_cast<std::uintptr_t>(destination);
-  return to > from && to - from < static_cast<std::uintptr_t>(count);
-}
-
 // Moves `count` bytes, at most short_run (nothing for 0 or less); overlap allowed.
 [[gnu::always_inline]] constexpr void move_short(std::uint8_t* destination,
                                                  const std::uint8_t* source, std::int32_t count) {
@@ -75,20 +58,6 @@ constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
     // A text of at most 8 bytes is what the format path places: the same
     // packed word it builds its pieces in, so one short copy serves both.
     store_packed_exact(destination, load_packed(source, count), count);
-  }
-}
-
-// Moves `count` bytes (nothing for a count of 0 or less); overlap allowed.
-constexpr void move_bytes(std::uint8_t* destination, const std::uint8_t* source,
-                          std::int32_t count) {
-  if (!std::is_constant_evaluated() && count <= short_run) {
-    move_short(destination, source, count);
-    return;
-  }
-  if (starts_inside(source, count, destination)) {
-    for (std::int32_t i = count; i-- > 0;) destination[i] = source[i];
-  } else {
-    for (std::int32_t i = 0; i < count; ++i) destination[i] = source[i];
   }
 }
 
@@ -112,5 +81,4 @@ constexpr void move_bytes(std::uint8_t* destination, const std::uint8_t* source,
 }
 
 }  // namespace detail
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

@@ -15,7 +15,8 @@
 //      field becomes asterisks (status 0);
 //   3. `output_length` = `width`; a NaN, an infinity or a value outside
 //      [-138061, 6589336) gives asterisks (status 0);
-//   4. an 8-byte block from the host takes the converted hebrew_date;
+//   4. an 8-byte block from the host takes the converted hebrew_date, all
+//      eight bytes: weekday, day, month, a zero, the year little-endian;
 //   5. a 14-byte numeral_scratch takes the numerals while the layout for the
 //      width is composed, right-justified in place (0 below 14, 1 for 14..16,
 //      2 from 17);
@@ -51,8 +52,6 @@ concept format_host = requires(const host_type& host, void* block) {
   { host.allocate_scratch(std::uint64_t{}) } -> std::same_as<void*>;
   host.release_scratch(block);
 };
-
-inline namespace QORVELIN_VARIANT {
 
 // True for the finite values the format can show.
 constexpr bool hebdate_value_accepted(double value) {
@@ -114,15 +113,15 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   }
   // The block is raw host memory with whatever alignment the host gives, so
   // the record is copied in rather than built in place through a cast; the
-  // composition reads the same record from the local copy. It is copied
-  // field by field: one 8-byte read of the record, just written in narrower
-  // pieces, would wait for those stores (about 8 ns a call).
-  static_assert(offsetof(hebrew_date, year) == offsetof(hebrew_date, month) + 2);
+  // composition reads the same record from the local copy. Field by field:
+  // one 8-byte read of the record just written in narrower pieces waits for
+  // those stores.
+  //   plain: std::memcpy(date_block, &date, sizeof date)   (format_bench: format_routine_table)
   auto* const block = static_cast<std::uint8_t*>(date_block);
   block[offsetof(hebrew_date, weekday)] = date.weekday;
   block[offsetof(hebrew_date, day)] = date.day;
   block[offsetof(hebrew_date, month)] = date.month;
-  block[offsetof(hebrew_date, month) + 1] = 0;  // the padding byte
+  block[offsetof(hebrew_date, reserved)] = date.reserved;
   std::memcpy(block + offsetof(hebrew_date, year), &date.year, sizeof date.year);
 
   void* const numeral_block = host.allocate_scratch(numeral_block_size);
@@ -139,5 +138,4 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   return status_done;
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

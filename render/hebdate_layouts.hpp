@@ -21,14 +21,12 @@
 #include <cstdint>
 
 #include "calendar/calendar_types.hpp"
-#include "calendar/variant.hpp"
 #include "render/byte_runs.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/packed_text.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 namespace detail {
 // A layout piece: a text and the separator that follows it.
@@ -100,15 +98,15 @@ template <std::int32_t layout>
 
   // The text's length, and with it the number of leading blanks.
   packed_text year_piece{0, 0};
-  std::int32_t text = width;  // a prefix cut to the field
+  std::int32_t text_length = width;  // a prefix cut to the field
   if (prefix <= width) {
     year_piece = year_form(year, tail_length, width - prefix, layout == 2);
-    text = prefix + year_piece.length;
-    if (separator == blank_byte && year_piece.length == 0) --text;
+    text_length = prefix + year_piece.length;
+    if (separator == blank_byte && year_piece.length == 0) --text_length;
   } else if (separator == blank_byte && (width == day_end || width == weekday.length)) {
-    --text;  // cut just after a blank: only layouts 1 and 2 at widths they are never given
+    --text_length;  // cut just after a blank: only layouts 1 and 2 at widths they are never given
   }
-  const std::int32_t lead = width - text;  // [0, width - 1]
+  const std::int32_t lead = width - text_length;  // [0, width - 1]
 
   // The pieces before the year from buffer + at on; the position after them.
   const auto put_prefix = [&](std::uint8_t* buffer, std::int32_t at) {
@@ -121,6 +119,7 @@ template <std::int32_t layout>
   // together fill at least 8 bytes. Then every piece is written straight into
   // the field with one 8-byte store that ends inside it, and the field's last
   // 8 bytes, the month's end and the year, with one store ending at its end.
+  //   plain: the local copy below for every field   (format_bench: format_routine_table)
   if constexpr (layout != 0) {
     if (width <= short_run && prefix <= width && year_piece.length != 0 &&
         month.length + year_piece.length >= 8) [[likely]] {
@@ -181,5 +180,4 @@ template <std::int32_t layout>
   }
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

@@ -12,12 +12,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "calendar/variant.hpp"
 #include "render/packed_text.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 // Arrives from the host as a raw 14-byte block and is used in place, so it is
 // a plain struct of byte arrays with no padding and byte alignment. The two
@@ -118,22 +116,4 @@ constexpr packed_text put_day_numeral(std::uint8_t day, numeral_scratch& s) {
   return numeral;
 }
 
-// Writes the year numeral at s.year and returns its length (0 or 3..8).
-constexpr std::int32_t write_year_numeral(std::int32_t year, numeral_scratch& s) {
-  return put_year_numeral(year, s).length;
-}
-
-// The year numeral at byte 4 of the block, zero-terminated.
-constexpr const std::uint8_t* year_numeral(std::int32_t year, numeral_scratch& s) {
-  put_year_numeral(year, s);
-  return s.year;
-}
-
-// Writes the numeral of `day` (1..30) at s.day with its zero byte and returns
-// its length, 2 or 3. Only the day has the fixed forms for 15 and 16.
-constexpr std::int32_t day_numeral(std::uint8_t day, numeral_scratch& s) {
-  return put_day_numeral(day, s).length;
-}
-
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

@@ -10,10 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "calendar/variant.hpp"
-
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 static_assert(std::endian::native == std::endian::little,
               "packed texts are stored with a single little-endian write");
@@ -89,5 +86,4 @@ constexpr void store_packed_exact(std::uint8_t* destination, std::uint64_t bytes
   }
 }
 
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

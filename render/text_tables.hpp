@@ -10,11 +10,9 @@
 #include <array>
 #include <cstdint>
 
-#include "calendar/variant.hpp"
 #include "render/packed_text.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 
 inline constexpr std::uint8_t blank_byte = 0x20;
 inline constexpr std::uint8_t slash_byte = 0x2F;
@@ -35,15 +33,15 @@ inline constexpr std::uint8_t numeral_letters[22] = {
 constexpr std::uint8_t numeral_letter(std::int32_t position) {
   return numeral_letters[position - 1];
 }
-constexpr std::uint8_t units_letter(std::int32_t digit) {
+constexpr std::uint8_t units_letter(std::int32_t digit /* [1, 9] */) {
   return numeral_letter(digit);
-}  // 1..9
-constexpr std::uint8_t tens_letter(std::int32_t digit) {
+}
+constexpr std::uint8_t tens_letter(std::int32_t digit /* [1, 9] */) {
   return numeral_letter(9 + digit);
-}  // 1..9
-constexpr std::uint8_t hundreds_letter(std::int32_t digit) {
+}
+constexpr std::uint8_t hundreds_letter(std::int32_t digit /* [1, 4] */) {
   return numeral_letter(18 + digit);
-}  // 1..4
+}
 
 inline constexpr std::int32_t month_name_slot = 7;
 inline constexpr std::int32_t month_numeral_slot = 4;
@@ -127,35 +125,4 @@ static_assert(detail::every_slot_terminated(month_name_texts, month_name_slot));
 static_assert(detail::every_slot_terminated(month_numeral_texts, month_numeral_slot));
 static_assert(detail::every_slot_terminated(weekday_name_texts, weekday_name_slot));
 
-// Lookups by month code 1..14 and weekday 1..7; no other codes occur. Each
-// table gives its entry's bytes, its length, and the two together packed.
-constexpr const std::uint8_t* month_name(std::uint8_t code) {
-  return month_names[code - 1];
-}
-constexpr packed_text month_name_text(std::uint8_t code) {
-  return month_name_texts[code - 1u];
-}
-constexpr std::int32_t month_name_length(std::uint8_t code) {
-  return month_name_text(code).length;
-}
-constexpr const std::uint8_t* month_numeral(std::uint8_t code) {
-  return month_numerals[code - 1];
-}
-constexpr packed_text month_numeral_text(std::uint8_t code) {
-  return month_numeral_texts[code - 1u];
-}
-constexpr std::int32_t month_numeral_length(std::uint8_t code) {
-  return month_numeral_text(code).length;
-}
-constexpr const std::uint8_t* weekday_name(std::uint8_t weekday) {
-  return weekday_names[weekday - 1];
-}
-constexpr packed_text weekday_name_text(std::uint8_t weekday) {
-  return weekday_name_texts[weekday - 1u];
-}
-constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
-  return weekday_name_text(weekday).length;
-}
-
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin

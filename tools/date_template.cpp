@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "render/hebrew_numerals.hpp"
+#include "render/reference.hpp"
 #include "render/text_tables.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"

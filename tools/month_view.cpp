@@ -14,6 +14,7 @@
 #include "calendar/hebrew_date.hpp"
 #include "render/hebdate_format.hpp"
 #include "render/hebrew_numerals.hpp"
+#include "render/reference.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"

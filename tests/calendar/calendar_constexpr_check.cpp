@@ -1,6 +1,6 @@
 // Compile-time use of the calendar engine, built as the module builds it:
 // no exceptions, no RTTI. Nothing here runs; the file compiles or fails.
-#include "calendar/hebrew_date.hpp"
+#include "calendar/reference.hpp"
 
 namespace qorvelin {
 namespace {

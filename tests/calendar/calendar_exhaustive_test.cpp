@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "calendar/hebrew_date.hpp"
+#include "calendar/reference.hpp"
 #include "tests/calendar/calendar_test_support.hpp"
 #include "tests/calendar/elapsed_days_reference.hpp"
 
@@ -65,8 +65,8 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
     hebrew_date last{};
     hebrew_date_from_day_number(static_cast<day_number>(start), first);
     hebrew_date_from_day_number(static_cast<day_number>(next - 1), last);
-    const hebrew_date want_first{weekday, 1, 1, static_cast<std::int32_t>(year)};
-    const hebrew_date want_last{static_cast<std::uint8_t>((next - 1) % 7 + 1), 29, 12,
+    const hebrew_date want_first{weekday, 1, 1, 0, static_cast<std::int32_t>(year)};
+    const hebrew_date want_last{static_cast<std::uint8_t>((next - 1) % 7 + 1), 29, 12, 0,
                                 static_cast<std::int32_t>(year)};
     day_number first_back = 0;
     day_number last_back = 0;
@@ -174,22 +174,39 @@ TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
   }
   EXPECT_EQ(failures.count(), 0);
 
-  // The fourteen types of year: lengths 353..355 and 383..385 by new-year
-  // weekday, and no other.
-  constexpr std::uint8_t types[14][2] = {{0, 2}, {0, 7}, {1, 3}, {1, 5}, {2, 2}, {2, 5}, {2, 7},
-                                         {3, 2}, {3, 5}, {3, 7}, {4, 3}, {5, 2}, {5, 5}, {5, 7}};
-  std::int64_t typed = 0;
-  std::int64_t total = 0;
-  for (const auto& t : types) {
-    EXPECT_GT(histogram[t[0]][t[1]], 0)
-        << "no year of " << (t[0] % 3 + (t[0] < 3 ? 353 : 383)) << " days from weekday " << +t[1];
-    typed += histogram[t[0]][t[1]];
+  // The fourteen types of year, lengths 353..355 and 383..385 by new-year
+  // weekday, each as often as the elapsed-days reference has it over the
+  // years wholly inside the range, 5343 to 23760 (the counts were generated
+  // by that reference, which the loop below runs again), and no other.
+  struct year_type_count {
+    std::size_t type;  // kind + 3 * leap
+    std::uint8_t new_year_weekday;
+    std::int64_t years;
+  };
+  constexpr year_type_count counts[14] = {
+      {0, 2, 1052}, {0, 7, 797},  {1, 3, 1152}, {1, 5, 3324}, {2, 2, 2172},
+      {2, 5, 610},  {2, 7, 2526}, {3, 2, 1068}, {3, 5, 713},  {3, 7, 1069},
+      {4, 3, 967},  {5, 2, 872},  {5, 5, 1226}, {5, 7, 870},
+  };
+  std::array<std::array<std::int64_t, 8>, 6> reference{};
+  for (std::int64_t year = 5343; year <= 23760; ++year) {
+    const std::int64_t start =
+        new_year_day(elapsed_days(year - 1), elapsed_days(year), elapsed_days(year + 1));
+    const std::int64_t next =
+        new_year_day(elapsed_days(year), elapsed_days(year + 1), elapsed_days(year + 2));
+    const bool leap = (7 * year + 1) % 19 < 7;
+    const std::int64_t kind = next - start - (leap ? 383 : 353);
+    ASSERT_TRUE(kind >= 0 && kind <= 2) << "reference year " << year;
+    ++reference[static_cast<std::size_t>(kind + 3 * leap)][static_cast<std::size_t>(start % 7 + 1)];
   }
-  for (const auto& by_weekday : histogram) {
-    for (const std::int64_t n : by_weekday) total += n;
+  std::array<std::array<std::int64_t, 8>, 6> pinned{};
+  for (const year_type_count& c : counts) pinned[c.type][c.new_year_weekday] = c.years;
+  EXPECT_EQ(reference, pinned) << "the reference's counts changed";
+  for (const year_type_count& c : counts) {
+    EXPECT_EQ(histogram[c.type][c.new_year_weekday], c.years)
+        << (c.type % 3 + (c.type < 3 ? 353 : 383)) << " days from weekday " << +c.new_year_weekday;
   }
-  EXPECT_EQ(typed, total);
-  EXPECT_EQ(total, 23760 - 5343 + 1);  // 5343 to 23760
+  EXPECT_EQ(histogram, pinned);
 }
 
 // Day to date and back for every day of the format's range; and in each of its

@@ -91,7 +91,7 @@ hebrew_date date_from_year_starts(day_number d, const std::vector<day_number>& y
   const bool leap = is_leap_year(year);
   const std::int32_t common_length = leap ? length - 30 : length;
   const std::int32_t kind = common_length >= 353 && common_length <= 355 ? common_length - 353 : 1;
-  hebrew_date h{static_cast<std::uint8_t>(d % 7 + 1), 0, 1, year};
+  hebrew_date h{static_cast<std::uint8_t>(d % 7 + 1), 0, 1, 0, year};
   std::int32_t day_of_year = d - *(next - 1) + 1;
   while (h.month != 0 && day_of_year > test::month_length(h.month, kind)) {
     day_of_year -= test::month_length(h.month, kind);
@@ -172,8 +172,8 @@ TEST_P(AgainstIcu, EveryDayOfTheRange) {
     const hebrew_date icu =
         U_SUCCESS(status)
             ? hebrew_date{static_cast<std::uint8_t>(weekday), static_cast<std::uint8_t>(day),
-                          month_code_from_icu(month, is_leap_year(year)), year}
-            : hebrew_date{static_cast<std::uint8_t>(d % 7 + 1), 0, 0, 0};
+                          month_code_from_icu(month, is_leap_year(year)), 0, year}
+            : hebrew_date{static_cast<std::uint8_t>(d % 7 + 1), 0, 0, 0, 0};
 
     const bool model_differs = !same_date(model, reference);
     predicted += model_differs;

@@ -8,15 +8,14 @@
 #include "calendar/calendar_types.hpp"
 
 namespace qorvelin {
-inline namespace QORVELIN_VARIANT {
 // {weekday, day, month, year}
 inline std::ostream& operator<<(std::ostream& os, const hebrew_date& h) {
   return os << "{" << +h.weekday << ", " << +h.day << ", " << +h.month << ", " << h.year << "}";
 }
 inline bool same_date(const hebrew_date& a, const hebrew_date& b) {
-  return a.weekday == b.weekday && a.day == b.day && a.month == b.month && a.year == b.year;
+  return a.weekday == b.weekday && a.day == b.day && a.month == b.month &&
+         a.reserved == b.reserved && a.year == b.year;
 }
-}  // namespace QORVELIN_VARIANT
 }  // namespace qorvelin
 
 namespace qorvelin::test {

@@ -1,6 +1,6 @@
 // Worked examples of the calendar engine and the postponement thresholds at
 // their exact parts.
-#include "calendar/hebrew_date.hpp"
+#include "calendar/reference.hpp"
 
 #include <gtest/gtest.h>
 
@@ -151,34 +151,35 @@ struct conversion_case {
 };
 
 constexpr conversion_case conversion_cases[] = {
-    {1, {2, 1, 1, 1}},             // epoch
-    {1950877, {6, 27, 4, 5342}},   // 1582-01-01, first day of the format's range
-    {2088937, {5, 30, 3, 5720}},   // 1959-12-31
-    {2088938, {6, 1, 4, 5720}},    // 1960-01-01
-    {2103548, {7, 23, 4, 5760}},   // 2000-01-01
-    {2109667, {1, 29, 12, 5776}},  // 2016-10-02: the cycle's first new year comes later
-    {2109668, {2, 1, 1, 5777}},    // 2016-10-03
-    {2112001, {4, 1, 6, 5783}},    // 2023-02-22, Adar of a common year
-    {2112206, {6, 29, 12, 5783}},  // 2023-09-15
-    {2112207, {7, 1, 1, 5784}},    // 2023-09-16
-    {2112294, {3, 29, 3, 5784}},   // 2023-12-12, last of Kislev in a deficient year
-    {2112295, {4, 1, 4, 5784}},    // 2023-12-13
-    {2112354, {7, 1, 13, 5784}},   // 2024-02-10, Adar I
-    {2112384, {2, 1, 14, 5784}},   // 2024-03-11, Adar II
-    {2112413, {3, 1, 7, 5784}},    // 2024-04-09, Nisan
-    {2112649, {1, 30, 2, 5785}},   // 2024-12-01, Heshvan 30 of a complete year
-    {8678273, {3, 29, 1, 23761}},  // last day of the format's range
+    {1, {2, 1, 1, 0, 1}},             // epoch
+    {1950877, {6, 27, 4, 0, 5342}},   // 1582-01-01, first day of the format's range
+    {2088937, {5, 30, 3, 0, 5720}},   // 1959-12-31
+    {2088938, {6, 1, 4, 0, 5720}},    // 1960-01-01
+    {2103548, {7, 23, 4, 0, 5760}},   // 2000-01-01
+    {2109667, {1, 29, 12, 0, 5776}},  // 2016-10-02: the cycle's first new year comes later
+    {2109668, {2, 1, 1, 0, 5777}},    // 2016-10-03
+    {2112001, {4, 1, 6, 0, 5783}},    // 2023-02-22, Adar of a common year
+    {2112206, {6, 29, 12, 0, 5783}},  // 2023-09-15
+    {2112207, {7, 1, 1, 0, 5784}},    // 2023-09-16
+    {2112294, {3, 29, 3, 0, 5784}},   // 2023-12-12, last of Kislev in a deficient year
+    {2112295, {4, 1, 4, 0, 5784}},    // 2023-12-13
+    {2112354, {7, 1, 13, 0, 5784}},   // 2024-02-10, Adar I
+    {2112384, {2, 1, 14, 0, 5784}},   // 2024-03-11, Adar II
+    {2112413, {3, 1, 7, 0, 5784}},    // 2024-04-09, Nisan
+    {2112649, {1, 30, 2, 0, 5785}},   // 2024-12-01, Heshvan 30 of a complete year
+    {8678273, {3, 29, 1, 0, 23761}},  // last day of the format's range
 };
 
 TEST(HebrewDateFromDayNumber, WorkedConversions) {
   for (const conversion_case& c : conversion_cases) {
-    hebrew_date h{0, 0, 0, -1};
+    hebrew_date h{0, 0, 0, 0xA5, -1};
     const hebrew_date& returned = hebrew_date_from_day_number(c.day, h);
     EXPECT_EQ(&returned, &h);
     EXPECT_EQ(h.weekday, c.expected.weekday) << "day number " << c.day;
     EXPECT_EQ(h.day, c.expected.day) << "day number " << c.day;
     EXPECT_EQ(h.month, c.expected.month) << "day number " << c.day;
     EXPECT_EQ(h.year, c.expected.year) << "day number " << c.day;
+    EXPECT_EQ(h.reserved, 0) << "day number " << c.day;
   }
 }
 
@@ -224,8 +225,8 @@ constexpr inverse_case inverse_cases[] = {
     {5784, 15, 1, hebrew_date_check::month_not_in_year, 0},
     {5784, int_min, 1, hebrew_date_check::month_not_in_year, 0},
     {5784, 0, 31, hebrew_date_check::month_not_in_year, 0},  // the month is checked first
-    {1, 1, 1, hebrew_date_check::ok, 1},
-    {0, 1, 1, hebrew_date_check::year_out_of_range, 0},
+    {first_hebrew_year, 1, 1, hebrew_date_check::ok, 1},     // the first year starts on day 1
+    {first_hebrew_year - 1, 1, 1, hebrew_date_check::year_out_of_range, 0},
     {-5784, 1, 1, hebrew_date_check::year_out_of_range, 0},
     {int_min, 1, 1, hebrew_date_check::year_out_of_range, 0},
     // The last year whose days are all day numbers ends on 2^31 - 2; the next
@@ -251,7 +252,6 @@ TEST(DayNumberFromHebrewDate, RefusalsLeaveTheResultAlone) {
       EXPECT_EQ(length, 0);
     }
   }
-  EXPECT_EQ(first_hebrew_year, 1);
 }
 
 }  // namespace

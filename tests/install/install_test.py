@@ -20,9 +20,13 @@ SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 from program_run import run_program  # noqa: E402
 
 # 2020-09-19 (1 Tishri 5781) and 2024-03-26 (16 Adar II 5784) at width 24, in
-# the module's Windows-1255 bytes.
-F_2020_09_19 = "20 20 20 20 20 F9 E1 FA 20 E0 27 20 FA F9 F8 E9 20 E4 27 FA F9 F4 22 E0"
-F_2024_03_26 = "F9 EC E9 F9 E9 20 E8 22 E6 20 E0 E3 F8 2D E1 27 20 E4 27 FA F9 F4 22 E3"
+# the module's Windows-1255 bytes, from tests/data/fields.txt.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "fields.txt"),
+          encoding="ascii") as fields_file:
+    FIELDS = {tuple(int(n) for n in key.split()): field.strip() for key, field in
+              (line.split(":", 1) for line in fields_file if line.strip() and not line.startswith("#"))}
+F_2020_09_19 = FIELDS[(22177, 24)]
+F_2024_03_26 = FIELDS[(23461, 24)]
 DATES = ["2020-09-19", "2024-03-26"]
 RAW_FIELDS = b"".join(bytes.fromhex(f) + b"\n" for f in (F_2020_09_19, F_2024_03_26))
 UTF8_FIELDS = b"".join(bytes.fromhex(f).decode("cp1255").encode() + b"\n"

@@ -6,8 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "tests/field_data.hpp"
+#include "tests/format_edge_values.hpp"
 #include "tests/module/module_fixture.hpp"
 #include "tests/reliability/format_call.hpp"
+#include "tests/render/hex_bytes.hpp"
 
 namespace qorvelin::testing {
 namespace {
@@ -22,31 +25,8 @@ class format_test : public loaded_module_test {
   std::string field(double value, std::int32_t width = 24) { return format(value, width).field; }
 };
 
-std::string bytes(std::initializer_list<int> values, std::size_t leading_blanks = 0) {
-  std::string s(leading_blanks, ' ');
-  for (const int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
-
 TEST_F(format_test, validation_refuses_in_order_and_writes_nothing) {
-  const struct {
-    std::uint8_t flags;
-    std::int32_t width, decimals;
-    std::uint32_t status;
-  } cases[] = {
-      {1, 0, 1, 0x80002027},
-      {1, -3, 0, 0x80002027},
-      {1, 25, -1, 0x80002028},
-      {1, 24, -1, 0x80002029},
-      {1, 1, 1, 0x8000202A},
-      {0xFF, 30, 0, 0x80002028},
-      // A width below 1 is refused without validation too: it would otherwise
-      // be a negative count of bytes to write.
-      {0, 0, 0, 0x80002027},
-      {0, -1, 5, 0x80002027},
-      {0xFE, -100, 0, 0x80002027},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : refused_requests) {
     const auto r = format(22177, c.width, c.flags, c.decimals);
     EXPECT_EQ(r.status, c.status) << int(c.flags) << " " << c.width << " " << c.decimals;
     EXPECT_EQ(r.output_length, untouched_length);
@@ -68,62 +48,16 @@ TEST_F(format_test, without_validation_decimals_and_wide_fields_are_served) {
   EXPECT_TRUE(wide.guards_intact);
 }
 
+// Every field of the data file the layout and command-line tests share, and
+// with it the layout the module picks at each width.
 TEST_F(format_test, known_fields) {
-  const struct {
-    double value;
-    std::int32_t width;
-    std::string expected;
-  } cases[] = {
-      // Saturday 1 Tishri 5781.
-      {22177, 24,
-       bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE0, 0x27, 0x20, 0xFA, 0xF9, 0xF8, 0xE9, 0x20, 0xE4, 0x27,
-              0xFA, 0xF9, 0xF4, 0x22, 0xE0},
-             5)},
-      {22177, 9, bytes({0xE0, 0x27, 0x2F, 0xE0, 0x27, 0x2F, 0xF4, 0x22, 0xE0})},
-      // Friday 27 Tevet 5342, the first day shown.
-      {-138061, 24,
-       bytes({0xF9, 0xF9, 0xE9, 0x20, 0xEB, 0x22, 0xE6, 0x20, 0xE8, 0xE1, 0xFA, 0x20, 0xE4, 0x27,
-              0xF9, 0xEE, 0x22, 0xE1},
-             6)},
-      // Friday 1 Tevet 5720 and Thursday 30 Kislev 5720.
-      {0, 24,
-       bytes({0xF9, 0xF9, 0xE9, 0x20, 0xE0, 0x27, 0x20, 0xE8, 0xE1, 0xFA, 0x20, 0xE4, 0x27, 0xFA,
-              0xF9, 0x22, 0xEB},
-             7)},
-      {-1, 24,
-       bytes({0xE7, 0xEE, 0xE9, 0xF9, 0xE9, 0x20, 0xEC, 0x27, 0x20, 0xEB,
-              0xF1, 0xEC, 0xE5, 0x20, 0xE4, 0x27, 0xFA, 0xF9, 0x22, 0xEB},
-             4)},
-      // Tuesday 29 Tishri 23761, the last day shown: no year numeral.
-      {6589335, 24,
-       bytes({0xF9, 0xEC, 0xE9, 0xF9, 0xE9, 0x20, 0xEB, 0x22, 0xE8, 0x20, 0xFA, 0xF9, 0xF8, 0xE9},
-             10)},
-      // Thursday 1 Tishri 23000.
-      {6311367, 13, bytes({0xE0, 0x27, 0x2F, 0xE0, 0x27, 0x2F}, 7)},
-      // Saturday 15 Adar I 5784 where the layout or the year changes: the day
-      // numeral cut at 1, the short year at 13 and 16 but its tail at 14, no
-      // year in the weekday layout at 17, the full year at 24.
-      {23430, 1, bytes({0xE8})},
-      {23430, 13,
-       bytes({0xE8, 0x22, 0xE5, 0x2F, 0xE5, 0x31, 0x27, 0x2F, 0xFA, 0xF9, 0xF4, 0x22, 0xE3})},
-      {23430, 14,
-       bytes({0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27, 0x20, 0xF4, 0x22, 0xE3})},
-      {23430, 16,
-       bytes({0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27, 0x20, 0xFA, 0xF9, 0xF4,
-              0x22, 0xE3})},
-      {23430, 17,
-       bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8, 0x2D, 0xE0, 0x27},
-             3)},
-      {23430, 24,
-       bytes({0xF9, 0xE1, 0xFA, 0x20, 0xE8, 0x22, 0xE5, 0x20, 0xE0, 0xE3, 0xF8,
-              0x2D, 0xE0, 0x27, 0x20, 0xE4, 0x27, 0xFA, 0xF9, 0xF4, 0x22, 0xE3},
-             2)},
-  };
-  for (const auto& c : cases) {
-    const auto r = format(c.value, c.width);
-    EXPECT_EQ(r.status, 0u) << c.value;
-    EXPECT_EQ(r.output_length, c.width);
-    EXPECT_EQ(r.field, c.expected) << c.value << " at " << c.width;
+  for (const field_row& row : data_fields()) {
+    const auto r = format(row.value, row.width);
+    EXPECT_EQ(r.status, 0u) << row.value;
+    EXPECT_EQ(r.output_length, row.width);
+    EXPECT_EQ(test::hex_of(reinterpret_cast<const std::uint8_t*>(r.field.data()), r.field.size()),
+              row.hex)
+        << row.value << " at " << row.width;
   }
 }
 
@@ -140,22 +74,7 @@ TEST_F(format_test, values_truncate_toward_zero) {
 }
 
 TEST_F(format_test, values_that_cannot_be_shown_give_asterisks) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double values[] = {-138061.5,
-                           -138062,
-                           6589336,
-                           6589336.5,
-                           1e300,
-                           -1e300,
-                           std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           nan,
-                           -nan,
-                           std::numeric_limits<double>::signaling_NaN(),
-                           std::bit_cast<double>(0x7FF0000000000001ull),
-                           std::bit_cast<double>(0xFFFFFFFFFFFFFFFFull),
-                           std::bit_cast<double>(0x7FF8DEADBEEF0000ull)};
-  for (const double value : values) {
+  for (const double value : unshowable_values()) {
     for (const std::int32_t width : {1, 13, 24}) {
       const auto r = format(value, width);
       EXPECT_EQ(r.status, 0u) << value;
@@ -182,6 +101,51 @@ TEST_F(format_test, scratch_blocks_are_asked_with_flags_and_given_back) {
   }
   EXPECT_EQ(host.pool().outstanding(), 0);
   EXPECT_EQ(host.pool().foreign_releases(), 0u);
+}
+
+// What the host's two blocks hold when they come back: the date block the
+// hebrew_date (weekday, day, month, a zero byte, the year little-endian), the
+// numeral block the day numeral and its zero from byte 0 and the year numeral
+// and its zero from byte 4, whatever the layout.
+TEST_F(format_test, scratch_blocks_hold_the_date_and_the_numerals) {
+  const struct {
+    double value;
+    std::uint8_t weekday, day, month;
+    std::int32_t year;
+    const char* day_numeral;   // with its zero
+    const char* year_numeral;  // with its zero
+  } cases[] = {
+      {23430, 7, 15, 13, 5784, "E8 22 E5 00", "E4 27 FA F9 F4 22 E3 00"},  // 15 Adar I
+      {23461, 3, 16, 14, 5784, "E8 22 E6 00", "E4 27 FA F9 F4 22 E3 00"},  // 16 Adar II
+      {22177, 7, 1, 1, 5781, "E0 27 00", "E4 27 FA F9 F4 22 E0 00"},
+      {-138061, 6, 27, 4, 5342, "EB 22 E6 00", "E4 27 F9 EE 22 E1 00"},
+      {6311366, 4, 29, 12, 22999, "EB 22 E8 00", "FA 27 FA FA F7 F6 22 E8 00"},
+      {6311367, 5, 1, 1, 23000, "E0 27 00", "00"},
+      {6589335, 3, 29, 1, 23761, "EB 22 E8 00", "00"},
+  };
+  for (const auto& c : cases) {
+    for (const std::int32_t width : {8, 14, 24}) {
+      SCOPED_TRACE(::testing::Message() << c.value << " at " << width);
+      host.pool().clear_books();
+      ASSERT_EQ(format(c.value, width).status, 0u);
+      const auto releases = host.pool().releases();
+      ASSERT_EQ(releases.size(), 2u);
+      const std::vector<std::uint8_t>& numerals = releases[0].bytes;
+      const std::vector<std::uint8_t>& date = releases[1].bytes;
+      ASSERT_EQ(numerals.size(), 14u);
+      ASSERT_EQ(date.size(), 8u);
+      const std::uint8_t year_bytes[4] = {
+          static_cast<std::uint8_t>(c.year), static_cast<std::uint8_t>(c.year >> 8),
+          static_cast<std::uint8_t>(c.year >> 16), static_cast<std::uint8_t>(c.year >> 24)};
+      EXPECT_EQ(test::hex_of(date.data(), 8),
+                test::hex_join({test::hex_of(&c.weekday, 1), test::hex_of(&c.day, 1),
+                                test::hex_of(&c.month, 1), "00", test::hex_of(year_bytes, 4)}));
+      const std::size_t day_length = (std::string(c.day_numeral).size() + 1) / 3;
+      const std::size_t year_length = (std::string(c.year_numeral).size() + 1) / 3;
+      EXPECT_EQ(test::hex_of(numerals.data(), day_length), c.day_numeral);
+      EXPECT_EQ(test::hex_of(numerals.data() + 4, year_length), c.year_numeral);
+    }
+  }
 }
 
 TEST_F(format_test, missing_scratch_gives_asterisks_and_0x80000803) {

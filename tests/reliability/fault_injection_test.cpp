@@ -5,8 +5,10 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "tests/format_edge_values.hpp"
 #include "tests/module/module_fixture.hpp"
 #include "tests/reliability/format_call.hpp"
 
@@ -96,29 +98,27 @@ TEST_F(fault_injection_test, each_scratch_request_fails_in_turn) {
 
 TEST_F(fault_injection_test, paths_without_scratch_ask_for_none) {
   constexpr std::int32_t he = host::reference_host::hebrew_locale;
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
   struct case_t {
-    const char* what;
+    std::string what;
     std::optional<std::int32_t> encoding_number;
     std::int32_t identifier;
     format_call call;
     std::uint32_t status;
     bool writes;  // false: a refusal, nothing written
   };
-  const case_t cases[] = {
+  std::vector<case_t> cases = {
       {"encoding not in he", 7, 1252, {22177, 24, 1}, 0, true},
       {"no encoding record, not in he", std::nullopt, 862, {22177, 8, 0}, 0, true},
-      {"NaN", 20, 1255, {nan, 14, 1}, 0, true},
-      {"infinity", 20, 1255, {-inf, 24, 0}, 0, true},
-      {"before the first day", 20, 1255, {-138061.5, 24, 1}, 0, true},
-      {"after the last day", 20, 1255, {6589336, 30, 0}, 0, true},
-      {"width 0 validated", 20, 1255, {22177, 0, 1, 1}, 0x80002027, false},
-      {"width 25 validated", 20, 1255, {22177, 25, 1}, 0x80002028, false},
-      {"decimals -1", 20, 1255, {22177, 24, 1, -1}, 0x80002029, false},
-      {"decimals 1", 20, 1255, {22177, 24, 1, 1}, 0x8000202A, false},
-      {"width -5 unvalidated", 20, 1255, {22177, -5, 0}, 0x80002027, false},
   };
+  for (const double value : unshowable_values())
+    cases.push_back({"unshowable " + std::to_string(value), 20, 1255, {value, 24, 1}, 0, true});
+  for (const refused_request& r : refused_requests)
+    cases.push_back({"refused width " + std::to_string(r.width),
+                     20,
+                     1255,
+                     {22177, r.width, r.flags, r.decimals},
+                     r.status,
+                     false});
   host.set_locale_encodings(he, {1255}, {});
   for (const case_t& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,8 +1,7 @@
-// The dispatcher chooses its variant at its first call. Here the very first
-// calls of the process come from several threads at once, released together
-// by a barrier; each must still get the field a single thread gets later.
-// This executable holds this one test so that it always runs in a fresh
-// process with the dispatcher not yet decided.
+// The very first format calls of the process come from several threads at
+// once, released together by a barrier; each must still get the field a
+// single thread gets later. This executable holds this one test so that it
+// always runs in a fresh process, before any call has touched the module.
 #include "tests/module/module_fixture.hpp"
 #include "tests/reliability/concurrent_calls.hpp"
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "render/field_utilities.hpp"
+#include "render/hebdate_format.hpp"
+#include "render/reference.hpp"
+#include "tests/field_data.hpp"
 #include "tests/render/hex_bytes.hpp"
 
 namespace qorvelin {
@@ -20,8 +20,9 @@ using test::hex_blanks;
 using test::hex_join;
 using test::hex_of;
 
+// The module's choice, which format_routine_test pins against the data file.
 constexpr int layout_for(int width) {
-  return width < 14 ? 0 : (width < 17 ? 1 : 2);
+  return hebdate_layout_for(width);
 }
 
 constexpr std::uint8_t poison = 0xA5;  // never part of a field
@@ -53,7 +54,7 @@ std::string justified(const hebrew_date& date, int width) {
   return justified(date, width, layout_for(width));
 }
 
-constexpr hebrew_date tishri_1_5781{7, 1, 1, 5781};  // value 22177, a Saturday
+constexpr hebrew_date tishri_1_5781{7, 1, 1, 0, 5781};  // value 22177, a Saturday
 
 static_assert([] {
   std::uint8_t field[9] = {};
@@ -78,35 +79,22 @@ static_assert([] {
   return true;
 }());
 
-// The field at widths 1 to 24 (index = width), from the data file the
-// command-line test reads too.
-const std::vector<std::string>& tishri_1_5781_fields() {
-  static const std::vector<std::string> fields = [] {
-    std::vector<std::string> f(1);
-    std::ifstream in(QORVELIN_TEST_DATA_DIR "/fields_22177.txt");
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      const std::size_t colon = line.find(':');
-      EXPECT_EQ(std::atoi(line.c_str()), static_cast<int>(f.size())) << line;
-      f.push_back(colon == std::string::npos ? "" : line.substr(colon + 2));
-    }
-    EXPECT_EQ(f.size(), 25u) << "fields_22177.txt: widths 1 to 24";
-    f.resize(25);
-    return f;
-  }();
-  return fields;
+// The field at widths 1 to 24, from the data file the module's and the
+// command-line tests read too.
+std::string tishri_1_5781_field(int width) {
+  return testing::data_field(22177, width);
 }
 
 TEST(HebdateLayouts, Tishri1Of5781AtEveryWidth) {
   for (int width = 1; width <= 24; ++width)
-    EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_fields()[width]) << "width " << width;
+    EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_field(width)) << "width " << width;
 }
 
 TEST(HebdateLayouts, WiderThan24AddsLeadingBlanks) {
-  EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_fields()[19]}));
+  EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_field(19)}));
   for (int width = 25; width <= 64; ++width)
     EXPECT_EQ(justified(tishri_1_5781, width),
-              hex_join({hex_blanks(width - 19), tishri_1_5781_fields()[19]}))
+              hex_join({hex_blanks(width - 19), tishri_1_5781_field(19)}))
         << "width " << width;
 }
 
@@ -122,28 +110,34 @@ struct sample {
 };
 
 constexpr sample samples[4] = {
-    {{7, 15, 13, 5784},
+    {{7, 15, 13, 0, 5784},
      "F9 E1 FA",
      "E8 22 E5",
      "E5 31 27",
      "E0 E3 F8 2D E0 27",
      "E4 27 FA F9 F4 22 E3",
      3},  // 23430
-    {{3, 16, 14, 5784},
+    {{3, 16, 14, 0, 5784},
      "F9 EC E9 F9 E9",
      "E8 22 E6",
      "E5 32 27",
      "E0 E3 F8 2D E1 27",
      "E4 27 FA F9 F4 22 E3",
      3},  // 23461
-    {{5, 15, 7, 5780},
+    {{5, 15, 7, 0, 5780},
      "E7 EE E9 F9 E9",
      "E8 22 E5",
      "E6 27",
      "F0 E9 F1 EF",
      "E4 27 FA F9 22 F4",
-     1},                                                                                  // 22014
-    {{2, 1, 1, 5800}, "F9 F0 E9", "E0 27", "E0 27", "FA F9 F8 E9", "E4 27 FA 22 FA", 1},  // 29116
+     1},  // 22014
+    {{2, 1, 1, 0, 5800},
+     "F9 F0 E9",
+     "E0 27",
+     "E0 27",
+     "FA F9 F8 E9",
+     "E4 27 FA 22 FA",
+     1},  // 29116
 };
 
 // Year form and leading blanks by width: "c" cut prefix, "n" no year, "t"
@@ -236,21 +230,23 @@ TEST(HebdateLayouts, FurtherCases) {
   };
   const further_case cases[] = {
       // 1 Tishri 6000: the short year and the tail are both a lone geresh.
-      {{2, 1, 1, 6000}, 7, "E0 27 2F E0 27 2F 27"},
-      {{2, 1, 1, 6000}, 14, hex_join({hex_blanks(5), "E0 27 20 FA F9 F8 E9 20 27"})},
-      {{2, 1, 1, 6000},
+      {{2, 1, 1, 0, 6000}, 7, "E0 27 2F E0 27 2F 27"},
+      {{2, 1, 1, 0, 6000}, 14, hex_join({hex_blanks(5), "E0 27 20 FA F9 F8 E9 20 27"})},
+      {{2, 1, 1, 0, 6000},
        17,
        hex_join({hex_blanks(2), "F9 F0 E9 20 E0 27 20 FA F9 F8 E9 20 E5 27 27"})},
       // 1 Tishri 23000: no year numeral, so the prefix alone.
-      {{5, 1, 1, 23000}, 13, hex_join({hex_blanks(7), "E0 27 2F E0 27 2F"})},
-      {{5, 1, 1, 23000}, 14, hex_join({hex_blanks(7), "E0 27 20 FA F9 F8 E9"})},
-      {{5, 1, 1, 23000}, 24, hex_join({hex_blanks(11), "E7 EE E9 F9 E9 20 E0 27 20 FA F9 F8 E9"})},
+      {{5, 1, 1, 0, 23000}, 13, hex_join({hex_blanks(7), "E0 27 2F E0 27 2F"})},
+      {{5, 1, 1, 0, 23000}, 14, hex_join({hex_blanks(7), "E0 27 20 FA F9 F8 E9"})},
+      {{5, 1, 1, 0, 23000},
+       24,
+       hex_join({hex_blanks(11), "E7 EE E9 F9 E9 20 E0 27 20 FA F9 F8 E9"})},
       // 29 Tishri 23761, the last day the format accepts.
-      {{3, 29, 1, 23761}, 8, "20 EB 22 E8 2F E0 27 2F"},
+      {{3, 29, 1, 0, 23761}, 8, "20 EB 22 E8 2F E0 27 2F"},
       // The longest prefix leaves no room at width 17.
-      {{3, 15, 13, 5784}, 17, "20 F9 EC E9 F9 E9 20 E8 22 E5 20 E0 E3 F8 2D E0 27"},
+      {{3, 15, 13, 0, 5784}, 17, "20 F9 EC E9 F9 E9 20 E8 22 E5 20 E0 E3 F8 2D E0 27"},
       // A prefix cut inside a numeral.
-      {{7, 15, 13, 5784}, 1, "E8"},
+      {{7, 15, 13, 0, 5784}, 1, "E8"},
   };
   for (const further_case& c : cases)
     EXPECT_EQ(justified(c.date, c.width), c.field)
@@ -263,8 +259,8 @@ TEST(HebdateLayouts, FurtherCases) {
 // before the last 32 bytes, where the text is composed.
 TEST(HebdateLayouts, WritesExactlyTheField) {
   const hebrew_date dates[] = {
-      tishri_1_5781,    {3, 15, 13, 5999}, {1, 16, 14, 22999}, {6, 1, 11, 6000},
-      {5, 1, 1, 23000}, {3, 29, 1, 23761}, {4, 30, 12, 5342},  {2, 10, 6, 10000},
+      tishri_1_5781,       {3, 15, 13, 0, 5999}, {1, 16, 14, 0, 22999}, {6, 1, 11, 0, 6000},
+      {5, 1, 1, 0, 23000}, {3, 29, 1, 0, 23761}, {4, 30, 12, 0, 5342},  {2, 10, 6, 0, 10000},
   };
   for (const hebrew_date& date : dates)
     for (int layout = 0; layout <= 2; ++layout)

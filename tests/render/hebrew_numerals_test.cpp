@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/text_tables.hpp"
+#include "render/reference.hpp"
 #include "tests/render/hex_bytes.hpp"
 
 namespace qorvelin {
@@ -199,8 +199,8 @@ TEST(TextTables, EveryMonthCode) {
   };
   for (std::uint8_t code = 1; code <= 14; ++code) {
     const month_case& c = months[code - 1];
-    EXPECT_EQ(month_name(code), month_names[code - 1]);
-    EXPECT_EQ(month_numeral(code), month_numerals[code - 1]);
+    EXPECT_EQ(hex_of_text(month_name(code)), c.name) << int{code};
+    EXPECT_EQ(hex_of_text(month_numeral(code)), c.numeral) << int{code};
     expect_slot(month_names[code - 1], month_name_length(code), c.name, code);
     expect_slot(month_numerals[code - 1], month_numeral_length(code), c.numeral, code);
   }
@@ -212,7 +212,7 @@ TEST(TextTables, EveryWeekday) {
       "E7 EE E9 F9 E9", "F9 F9 E9", "F9 E1 FA",
   };
   for (std::uint8_t weekday = 1; weekday <= 7; ++weekday) {
-    EXPECT_EQ(weekday_name(weekday), weekday_names[weekday - 1]);
+    EXPECT_EQ(hex_of_text(weekday_name(weekday)), names[weekday - 1]) << int{weekday};
     expect_slot(weekday_names[weekday - 1], weekday_name_length(weekday), names[weekday - 1],
                 weekday);
   }

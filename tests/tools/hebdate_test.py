@@ -20,21 +20,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from program_run import run_program  # noqa: E402
 
 
-def read_fields(name):
-    """The fields of a data file of tests/data, by width from 1."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", name)
+def read_fields():
+    """tests/data/fields.txt: {(day count, width): field}."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "fields.txt")
     with open(path, encoding="ascii") as f:
         rows = [line.split(":", 1) for line in f if line.strip() and not line.startswith("#")]
-    if [int(width) for width, _ in rows] != list(range(1, len(rows) + 1)):
-        sys.exit(f"{path}: the widths are not 1, 2, 3, ...")
-    return [field.strip() for _, field in rows]
+    return {tuple(int(n) for n in key.split()): field.strip() for key, field in rows}
 
 
+FIELDS = read_fields()
 # 2020-09-19 (day count 22177, 1 Tishri 5781) at the widths 1 to 24.
-WIDTHS_22177 = read_fields("fields_22177.txt")
+WIDTHS_22177 = [FIELDS[(22177, width)] for width in range(1, 25)]
 F_22177 = WIDTHS_22177[23]
 # Tuesday 16 Adar II 5784, width 24: no blanks.
-F_2024_03_26 = "F9 EC E9 F9 E9 20 E8 22 E6 20 E0 E3 F8 2D E1 27 20 E4 27 FA F9 F4 22 E3"
+F_2024_03_26 = FIELDS[(23461, 24)]
 ASTERISKS = " ".join(["2A"] * 24)
 # Tuesday 23 Adar I 5760: 2000 is a leap year although a century.
 F_2000_02_29 = "20 F9 EC E9 F9 E9 20 EB 22 E2 20 E0 E3 F8 2D E0 27 20 E4 27 FA F9 22 F1"
@@ -48,14 +47,14 @@ FIELD_CASES = [
     (["2020-9-19", "2020/09/19"], [F_22177, F_22177]),
     # Arguments are trimmed like lines; abbreviated long options.
     ([" 2020-09-19\t", "20200919"], [F_22177, F_22177]),
-    (["--wid=9", "2020-09-19", "--", "2024-03-26"], [WIDTHS_22177[8], "20 E8 22 E6 2F E5 32 27 2F"]),
+    (["--wid=9", "2020-09-19", "--", "2024-03-26"], [WIDTHS_22177[8], FIELDS[(23461, 9)]]),
     # Saturday 15 Adar I 5784 in a leap year: full year at 24, the short year
     # at 13 but only the tail at 14, the day numeral cut at 1.
-    (["2024-02-24"], ["20 20 F9 E1 FA 20 E8 22 E5 20 E0 E3 F8 2D E0 27 20 E4 27 FA F9 F4 22 E3"]),
+    (["2024-02-24"], [FIELDS[(23430, 24)]]),
     (["-w", "13", "2024-02-24"], ["E8 22 E5 2F E5 31 27 2F FA F9 F4 22 E3"]),
-    (["--width=14", "2024-02-24"], ["E8 22 E5 20 E0 E3 F8 2D E0 27 20 F4 22 E3"]),
+    (["--width=14", "2024-02-24"], [FIELDS[(23430, 14)]]),
     (["-w1", "2024-02-24"], ["E8"]),
-    (["-w", "9", "2020-09-19", "2024-03-26"], [WIDTHS_22177[8], "20 E8 22 E6 2F E5 32 27 2F"]),
+    (["-w", "9", "2020-09-19", "2024-03-26"], [WIDTHS_22177[8], FIELDS[(23461, 9)]]),
     # Outside the dates the module shows: the day before 1582-01-01.
     (["1581-12-31", "1582-01-01"],
      [ASTERISKS, "20 20 20 20 20 20 F9 F9 E9 20 EB 22 E6 20 E8 E1 FA 20 E4 27 F9 EE 22 E1"]),
