@@ -180,17 +180,18 @@ bool shown_terminal() {
 #endif
 }
 
-// YYYY-MM or YYYY-M: the first day of a Gregorian month.
+// YYYY-MM or YYYY-M, with - or /: the first day of a Gregorian month, read
+// as the date reader reads its day 1.
 bool gregorian_month_start(std::string_view text, std::int64_t& first, std::string& problem) {
-  const std::size_t dash = text.find('-');
-  std::string month = dash == std::string_view::npos ? "" : std::string(text.substr(dash + 1));
-  if (month.size() == 1) month.insert(0, 1, '0');
-  const std::string day_one = std::string(text.substr(0, dash)) + "-" + month + "-01";
-  if (!parse_gregorian_date(day_one, first, problem)) {
-    problem = problem.starts_with("no month") ? problem : "not a month of the form YYYY-MM";
-    return false;
+  const std::size_t separator = text.find_first_of("-/");
+  if (separator != std::string_view::npos &&
+      parse_gregorian_date(std::string(text) + text[separator] + "1", first, problem)) {
+    return true;
   }
-  return true;
+  if (separator == std::string_view::npos || !problem.starts_with("no month")) {
+    problem = "not a month of the form YYYY-MM";
+  }
+  return false;
 }
 
 bool first_day_of(const hebrew_date_text& date, std::int64_t& first, std::string& problem) {

@@ -103,6 +103,9 @@ ERROR_CASES = [
     (["--year", "2027", "2028"], None, "--year takes no inputs besides the year", 2),
     (["-H", "--year", "5784x"], None, '"5784x": not a year of digits', 1),
     (["--month", "2026-13"], None, 'hebdate: "2026-13": no month 13', 1),
+    (["--month", "2026/13"], None, 'hebdate: "2026/13": no month 13', 1),
+    (["--month", "2026/3-1"], None, '"2026/3-1": not a month of the form YYYY-MM', 1),
+    (["--month", "2026-03-01"], None, '"2026-03-01": not a month of the form YYYY-MM', 1),
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
     (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
     (["-H", "30 Heshvan 5784"], None,
@@ -624,6 +627,11 @@ def check_month_views(r, _):
              (rc, out.split(b"\n")[1].replace("\u200e".encode(), b"").strip(), err),
              (0, "\u05d0\u05d3\u05e8-\u05d0' - \u05d0\u05d3\u05e8-\u05d1' "
                  "\u05d4'\u05ea\u05ea\u05e7\u05d9\"\u05d1".encode(), b""))
+    # A month written as the date reader reads a date: / for -, one digit.
+    for args, same in ((["--month", "2027/3"], MONTH_VIEWS[0][0]),
+                       (["--month=2027/03"], MONTH_VIEWS[0][0]),
+                       (["-3", "--month", "2027/3"], ["-3", "--month", "2027-03"])):
+        r.expect(f"{args}", r.run(args), r.run(same))
     rc, out, err = r.run(["--encoding", "windows-1255"] + MONTH_VIEWS[0][0])
     r.expect("month view in Windows-1255", (rc, out.replace(b"\xfd", b""), err),
              (0, MONTH_VIEWS[0][1].encode("cp1255"), b""))
