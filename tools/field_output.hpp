@@ -71,7 +71,7 @@ class field_output {
 
  private:
   // Kept out of format(): inlined there, these messages gave it a large
-  // frame, some 45 instructions a field.
+  // frame, paid on every field.
   [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
                                                std::int32_t width, std::uint32_t status,
                                                std::int32_t output_length);

@@ -12,8 +12,8 @@
 #endif
 
 #include "calendar/hebrew_date.hpp"
-#include "render/hebdate_format.hpp"
 #include "render/hebrew_numerals.hpp"
+#include "tools/format_range.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
@@ -363,9 +363,7 @@ void run_month_view(const options& o, const field_function& field_of, const repo
   }
   const std::string asked = o.month.empty() ? std::string("today") : o.month;
   if (months.back().last < first_shown_day || months.front().first > last_shown_day) {
-    report(quoted(asked) +
-           ": outside the dates the format shows, 1 January 1582 to 29 Tishri 23761 (day counts "
-           "-138061 to 6589335)");
+    report(quoted(asked) + ": " + outside_range_text());
     return;
   }
   if (months.front().first < first_shown_day) {
