@@ -31,8 +31,8 @@ struct options {
   std::int32_t millennium = default_millennium;
   std::string format;         // +FORMAT as given, with its +; empty without it
   bool hebrew_marks = false;  // --marks hebrew
-  std::string month;        // --month, -3: empty for the current month
-  bool month_view = false;  // --month, -3 or --year
+  std::string month;          // --month, -3: empty for the current month
+  bool month_view = false;    // --month, -3 or --year
   bool three_months = false;
   bool year_view = false;  // --year, with the year in `month`
   bool monday_first = false;

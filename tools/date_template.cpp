@@ -19,25 +19,6 @@ namespace {
 constexpr char hebrew_geresh = '\xD7';
 constexpr char hebrew_gershayim = '\xD8';
 
-bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t length = utf8_sequence_length(text);
-    if (length == 0) return false;
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
-char32_t code_point(std::string_view sequence) {
-  const auto lead = static_cast<unsigned char>(sequence[0]);
-  if (sequence.size() == 1) return lead;
-  char32_t value = lead & (sequence.size() == 2 ? 0x1F : sequence.size() == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < sequence.size(); ++i) {
-    value = value << 6 | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-  }
-  return value;
-}
-
 bool one_of(std::string_view set, char c) {
   return set.find(c) != std::string_view::npos;
 }
@@ -69,19 +50,8 @@ bool date_template::compile(std::string_view text, const template_options& optio
                             std::string& problem) {
   options_ = options;
   items_.clear();
-  if (!converter_.open(problem)) return false;
-  const bool utf8_text = is_utf8(text);
+  const bool utf8_text = is_valid_utf8(text);
 
-  // Every character of Windows-1255 by its code point, for a UTF-8 template
-  // written in Windows-1255.
-  std::vector<std::pair<char32_t, char>> code_page;
-  if (utf8_text && options.encoding == template_encoding::windows_1255) {
-    for (int b = 0x80; b < 0x100; ++b) {
-      const char byte = static_cast<char>(b);
-      const std::string_view utf8 = converter_.convert({&byte, 1});
-      if (utf8 != "\xEF\xBF\xBD") code_page.emplace_back(code_point(utf8), byte);
-    }
-  }
   // Literal text in the output encoding, at the end of the last literal item.
   const auto add_literal = [&](std::string_view literal) {
     if (literal.empty()) return true;
@@ -100,25 +70,15 @@ bool date_template::compile(std::string_view text, const template_options& optio
       return true;
     }
     while (!literal.empty()) {
-      const std::string_view sequence = literal.substr(0, utf8_sequence_length(literal));
+      char32_t c = 0;
+      const std::string_view sequence = literal.substr(0, utf8_sequence(literal, c));
       literal.remove_prefix(sequence.size());
-      if (sequence.size() == 1) {
-        to += sequence[0];
-        continue;
-      }
-      const char32_t c = code_point(sequence);
-      bool found = false;
-      for (const auto& [code, byte] : code_page) {
-        if (code == c) {
-          to += byte;
-          found = true;
-          break;
-        }
-      }
-      if (!found) {
+      char byte = 0;
+      if (!windows_1255_byte(c, byte)) {
         problem = "format " + quoted(sequence) + ": no such character in Windows-1255";
         return false;
       }
+      to += byte;
     }
     return true;
   };

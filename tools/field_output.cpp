@@ -9,37 +9,13 @@
 #include "tools/inputs.hpp"
 #include "tools/module_report.hpp"
 #include "tools/quoting.hpp"
-#include "tools/text_constants.hpp"
 
 namespace qorvelin::tools {
 
-void report(const std::string& message) {
-  std::fprintf(stderr, "hebdate: %s\n", message.c_str());
-}
-
-std::string printable(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    const std::size_t length = utf8_sequence_length(text);
-    const auto lead = static_cast<unsigned char>(text[0]);
-    // C1 controls (U+0080..U+009F) are as unreadable as C0 ones.
-    const bool control =
-        lead < 0x20 || lead == 0x7F ||
-        (lead == 0xC2 && length == 2 && static_cast<unsigned char>(text[1]) < 0xA0);
-    const std::size_t taken = length == 0 ? 1 : length;
-    if (length == 0 || control) {
-      for (std::size_t i = 0; i < taken; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        out += "\\x";
-        out += hex_digits[byte >> 4];
-        out += hex_digits[byte & 0x0F];
-      }
-    } else {
-      out.append(text.substr(0, taken));
-    }
-    text.remove_prefix(taken);
-  }
-  return out;
+void report(std::string_view message, output_form form) {
+  const std::string text =
+      form == output_form::windows_1255 ? message_in_windows_1255(message) : std::string(message);
+  std::fprintf(stderr, "hebdate: %s\n", text.c_str());
 }
 
 field_output::field_output(const options& o, const host::loaded_module& module, field_writer& out,
@@ -50,22 +26,25 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
       widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
 }
 
-bool field_output::write_input(std::string_view text, std::uint64_t line) {
-  double value = 0;
-  if (!parse_input(text, options_, value, problem_)) {
+bool field_output::read_input(std::string_view text, std::uint64_t line, double& value) {
+  if (!parse_input(text, options_, value, problem_, hint_)) {
     fail(line, problem_);
     return false;
   }
+  if (!hint_.empty()) note(line, hint_);
+  return true;
+}
+
+bool field_output::write_input(std::string_view text, std::uint64_t line) {
+  double value = 0;
+  if (!read_input(text, line, value)) return false;
   return write_value(text, line, value);
 }
 
 bool field_output::field_of_input(std::string_view text, std::uint64_t line,
                                   std::string_view& field) {
   double value = 0;
-  if (!parse_input(text, options_, value, problem_)) {
-    fail(line, problem_);
-    return false;
-  }
+  if (!read_input(text, line, value)) return false;
   if (template_ != nullptr) {
     if (!fill_template(text, line, value)) return false;
     field = templated_;
@@ -176,12 +155,12 @@ void field_output::write_table_heading(std::string_view text, double value) {
 
 void field_output::fail(std::uint64_t line, const std::string& message) {
   ++failures_;
+  note(line, message);
+}
+
+void field_output::note(std::uint64_t line, const std::string& message) {
   out_.flush();  // keeps the two streams in order when they are one
-  if (line == 0) {
-    report(message);
-  } else {
-    report("line " + std::to_string(line) + ": " + message);
-  }
+  report(line == 0 ? message : "line " + std::to_string(line) + ": " + message, options_.form);
 }
 
 }  // namespace qorvelin::tools

@@ -14,13 +14,9 @@
 
 namespace qorvelin::tools {
 
-// "hebdate: MESSAGE" on standard error.
-void report(const std::string& message);
-
-// `text` with every control byte and every byte that is not valid UTF-8 as
-// an escape \xHH, the rest as it is: for messages that others compose around
-// what the user typed, such as the system loader's about a module path.
-std::string printable(std::string_view text);
+// "hebdate: MESSAGE" on standard error, in the encoding of the output:
+// Windows-1255 for an output in that code page, else UTF-8.
+void report(std::string_view message, output_form form);
 
 class field_output {
  public:
@@ -70,13 +66,17 @@ class field_output {
   void note_asterisks(std::string_view text, std::uint64_t line);
   // A message about the input at `line` (0: not a line), counted as failed.
   void fail(std::uint64_t line, const std::string& message);
+  // The same for an input that was still written, not counted.
+  void note(std::uint64_t line, const std::string& message);
 
  private:
   // Kept out of format(): inlined there, these messages gave it a large
-  // frame, some 45 instructions a field.
+  // frame, paid on every field.
   [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
                                                std::int32_t width, std::uint32_t status,
                                                std::int32_t output_length);
+  // The input's value, with a message for a hint; false after a message.
+  bool read_input(std::string_view text, std::uint64_t line, double& value);
   // +FORMAT's text of `value` in `templated_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line, double value);
   void write_gregorian(double value, std::string_view after);
@@ -89,6 +89,7 @@ class field_output {
   std::string templated_;
   std::vector<char> buffer_;
   std::string problem_;
+  std::string hint_;
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
 };

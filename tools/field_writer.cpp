@@ -14,10 +14,6 @@ constexpr std::size_t chunk_size = 64 * 1024;
 field_writer::field_writer(std::FILE* out, output_form form)
     : out_(out), form_(form), pending_(chunk_size) {}
 
-bool field_writer::open(std::string& error) {
-  return form_ != output_form::utf8 || converter_.open(error);
-}
-
 char* field_writer::room(std::size_t size) {
   // A piece never straddles two chunks, so a chunk always ends between lines
   // or pieces and converts on its own.

@@ -18,8 +18,6 @@ class field_writer {
  public:
   field_writer(std::FILE* out, output_form form);
 
-  // False with `error` when the output converter is not available.
-  bool open(std::string& error);
   // A field as the module wrote it, in the chosen form.
   void field(std::string_view bytes);
   // A field written in place and its line end: line_room gives room for a

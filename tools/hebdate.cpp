@@ -84,7 +84,7 @@ int finish_output(int status, int earlier_error) {
   if (std::ferror(stdout) && error == 0) error = EIO;
   if (std::fclose(stdout) != 0 && error == 0) error = errno;
   if (error == 0) return status;
-  report(std::string("write error: ") + std::strerror(error));
+  report(std::string("write error: ") + std::strerror(error), output_form::utf8);
   return exit_inputs_failed;
 }
 
@@ -100,7 +100,8 @@ void write_month(field_output& out) {
     return true;
   };
   std::string grid;
-  run_month_view(o, field_of, [&](const std::string& message) { out.fail(0, message); }, grid);
+  run_month_view(
+      o, field_of, [&](const std::string& message) { out.fail(0, message); }, grid);
   out.writer().field(grid);
 }
 
@@ -140,14 +141,14 @@ int run(int argc, char** argv) {
   std::filesystem::path path;
   std::string error;
   if (!locate_module(o.module_path, path, error)) {
-    report(printable(error));  // the path as typed, in the loader's words too
+    report(printable(error), o.form);  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
   }
   const std::unique_ptr<host::loaded_module> module =
       host::loaded_module::open(path, host.context(), error);
   if (module == nullptr) {
-    report(printable(error));  // the path as typed, in the loader's words too
+    report(printable(error), o.form);  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
   }
@@ -176,10 +177,6 @@ int run(int argc, char** argv) {
   }
   field_writer out(
       stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
-  if (!out.open(error)) {
-    report(error);
-    return exit_module;
-  }
   field_output output(o, *module, out, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
     write_month(output);

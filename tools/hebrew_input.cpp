@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "render/hebdate_format.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
 
@@ -579,7 +580,7 @@ bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int6
       !resolve_hebrew_date(date, number, problem)) {
     return false;
   }
-  count = std::int64_t{number} - day_number_of_host_day_zero;
+  count = std::int64_t{number} - day_number_of_host_zero;
   return true;
 }
 

@@ -54,7 +54,8 @@ bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_d
 // or its weekday is another.
 bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::string& problem);
 
-// Both steps, giving the host day count (the day number less 2088938).
+// Both steps, giving the host day count (the day number less
+// day_number_of_host_zero).
 bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
                        std::string& problem);
 
@@ -67,7 +68,5 @@ bool looks_like_hebrew_date(std::string_view text);
 // Latin names for messages and headings: "Nisan", "Adar II".
 const char* latin_month_name(std::int32_t month_code);
 const char* weekday_english_name(std::int32_t weekday);
-
-inline constexpr std::int64_t day_number_of_host_day_zero = 2088938;
 
 }  // namespace qorvelin::tools

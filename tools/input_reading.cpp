@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "tools/hebrew_input.hpp"
-#include "tools/field_output.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
 
 namespace qorvelin::tools {
 
-bool parse_input(std::string_view typed, const options& o, double& value, std::string& problem) {
+bool parse_input(std::string_view typed, const options& o, double& value, std::string& problem,
+                 std::string& hint) {
+  hint.clear();
   const std::string_view text = trimmed(typed);
   std::int64_t count = 0;
   if (text.empty()) {
@@ -25,12 +26,14 @@ bool parse_input(std::string_view typed, const options& o, double& value, std::s
         break;
       case input_kind::dates:
         read = parse_gregorian_date(text, count, problem);
-        if (!read && looks_like_hebrew_date(text)) {
-          problem = quoted(typed) + " looks like a Hebrew date; use --hebrew";
-          return false;
-        }
-        if (read && count >= first_day_after_year_4000 && looks_like_hebrew_date(text)) {
-          report(quoted(typed) + " looks like a Hebrew date; use --hebrew");
+        // Refused, or a year no Gregorian input is likely to mean: still written.
+        if ((!read || count >= first_day_after_year_4000) && looks_like_hebrew_date(text)) {
+          const std::string said = quoted(typed) + " looks like a Hebrew date; use --hebrew";
+          if (!read) {
+            problem = said;
+            return false;
+          }
+          hint = said;
         }
         break;
       case input_kind::hebrew_dates:

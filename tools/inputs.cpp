@@ -6,16 +6,13 @@
 #include <system_error>
 
 #include "tools/quoting.hpp"
+#include "tools/text_constants.hpp"
 
 namespace qorvelin::tools {
 
 namespace chrono = std::chrono;
 
 namespace {
-
-constexpr const char* month_names[12] = {"January",   "February", "March",    "April",
-                                         "May",       "June",     "July",     "August",
-                                         "September", "October",  "November", "December"};
 
 // Gregorian years repeat every 400, which are 146097 days; <chrono> years end
 // at 32767, so a date is reckoned in the first cycle and moved on whole ones.
@@ -116,8 +113,9 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
     const auto length = static_cast<unsigned>((reckoned / month / chrono::last).day());
     char year_text[8];
     std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
-    problem = "no such date: " + std::string(month_names[static_cast<unsigned>(month) - 1]) + " " +
-              year_text + " has " + std::to_string(length) + " days";
+    problem =
+        "no such date: " + std::string(gregorian_month_names[static_cast<unsigned>(month) - 1]) +
+        " " + year_text + " has " + std::to_string(length) + " days";
     return false;
   }
   count = host_day_count(date) + cycle_days * cycles;

@@ -12,9 +12,9 @@
 #endif
 
 #include "calendar/hebrew_date.hpp"
-#include "render/hebdate_format.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/reference.hpp"
+#include "tools/format_range.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
@@ -181,17 +181,18 @@ bool shown_terminal() {
 #endif
 }
 
-// YYYY-MM or YYYY-M: the first day of a Gregorian month.
+// YYYY-MM or YYYY-M, with - or /: the first day of a Gregorian month, read
+// as the date reader reads its day 1.
 bool gregorian_month_start(std::string_view text, std::int64_t& first, std::string& problem) {
-  const std::size_t dash = text.find('-');
-  std::string month = dash == std::string_view::npos ? "" : std::string(text.substr(dash + 1));
-  if (month.size() == 1) month.insert(0, 1, '0');
-  const std::string day_one = std::string(text.substr(0, dash)) + "-" + month + "-01";
-  if (!parse_gregorian_date(day_one, first, problem)) {
-    problem = problem.starts_with("no month") ? problem : "not a month of the form YYYY-MM";
-    return false;
+  const std::size_t separator = text.find_first_of("-/");
+  if (separator != std::string_view::npos &&
+      parse_gregorian_date(std::string(text) + text[separator] + "1", first, problem)) {
+    return true;
   }
-  return true;
+  if (separator == std::string_view::npos || !problem.starts_with("no month")) {
+    problem = "not a month of the form YYYY-MM";
+  }
+  return false;
 }
 
 bool first_day_of(const hebrew_date_text& date, std::int64_t& first, std::string& problem) {
@@ -363,9 +364,7 @@ void run_month_view(const options& o, const field_function& field_of, const repo
   }
   const std::string asked = o.month.empty() ? std::string("today") : o.month;
   if (months.back().last < first_shown_day || months.front().first > last_shown_day) {
-    report(quoted(asked) +
-           ": outside the dates the format shows, 1 January 1582 to 29 Tishri 23761 (day counts "
-           "-138061 to 6589335)");
+    report(quoted(asked) + ": " + outside_range_text());
     return;
   }
   if (months.front().first < first_shown_day) {

@@ -12,22 +12,24 @@
 #include <string>
 #include <string_view>
 
+#include "tools/text_encoding.hpp"
+
 namespace qorvelin::tools {
 
 // `quote` is the mark put around the text: " for most messages, ' where GNU
 // tools use it ("invalid date '2020-01-00'").
 std::string quoted(std::string_view text, char quote = '"');
 
-// Length of the valid UTF-8 sequence at the start of `text` (a shortest form
-// of a scalar value) and its value, or 0 when it does not start with one.
-std::size_t utf8_sequence(std::string_view text, char32_t& value);
-std::size_t utf8_sequence_length(std::string_view text);
-bool is_valid_utf8(std::string_view text);
+// `text` with control characters, bidirectional controls and bytes that are
+// not valid UTF-8 as escapes \xHH, the rest as it is: for messages that
+// others compose around what the user typed, such as the system loader's
+// about a module path, where a backslash is a path's own.
+std::string printable(std::string_view text);
 
-// The character of a Windows-1255 byte, 0 for the bytes that have none
-// (0x81, 0x8A, 0xD9 to 0xDF, 0xFF ...). 0xCA is the holam for vav, as Windows
-// reads it.
-char32_t windows_1255_character(unsigned char byte);
+// A message, in UTF-8 as quoted() and printable() give it, in Windows-1255
+// for an output in that code page: each character the code page lacks as
+// escapes of its UTF-8 bytes.
+std::string message_in_windows_1255(std::string_view message);
 
 // The controls that reorder text: LRM, RLM, ALM, the embeddings and
 // overrides (U+202A to U+202E) and the isolates (U+2066 to U+2069).

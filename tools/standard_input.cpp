@@ -121,8 +121,7 @@ void convert_standard_input(field_output& out) {
     report_read_error(out, reader);
     return;
   }
-  const bool plain_counts =
-      o.kind == input_kind::day_counts && !o.all_widths && o.format.empty();
+  const bool plain_counts = o.kind == input_kind::day_counts && !o.all_widths && o.format.empty();
   std::string_view line;
   std::uint64_t number = 0;
   while (!writer.failed()) {

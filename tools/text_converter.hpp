@@ -1,10 +1,6 @@
 #pragma once
-// Windows-1255 to UTF-8. The platform's own converter (iconv on Linux,
-// MultiByteToWideChar(1255) on Windows) gives the character of each byte
-// once, when the converter opens; text is then converted through that table
-// of 256 entries, a chunk at a time. Byte by byte is exact for what the
-// program writes: letters, marks and ASCII, never the vowel points that a
-// converter may join to the letter before them.
+// Windows-1255 to UTF-8, through a table of 256 entries made once from the
+// code page's table: text converts a chunk at a time, one table entry a byte.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +10,7 @@ namespace qorvelin::tools {
 
 class windows_1255_to_utf8 {
  public:
-  // False with `error` when the platform has no converter for the code page.
-  bool open(std::string& error);
+  windows_1255_to_utf8();
   // The UTF-8 text of `bytes`, valid until the next call. A byte that has no
   // character in the code page becomes U+FFFD.
   std::string_view convert(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "render/hebdate_format.hpp"
 #include "tools/date_template.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
@@ -32,7 +33,7 @@ std::int64_t hebrew(const char* text) {
 
 hebrew_date date_of(std::int64_t count) {
   hebrew_date date{};
-  hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_day_zero), date);
+  hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
   return date;
 }
 

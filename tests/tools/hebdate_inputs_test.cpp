@@ -5,10 +5,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <iconv.h>
+#endif
 
 #include "calendar/hebrew_date.hpp"
 #include "render/format_request.hpp"
@@ -608,6 +613,65 @@ TEST(quoting, escapes_what_cannot_be_shown) {
     EXPECT_EQ(utf8_sequence_length(bad), 0U) << quoted(bad);
   }
 }
+
+// Others' text around a path: its backslashes stay, what would garble the
+// terminal or reorder the line does not. A message in Windows-1255 keeps the
+// characters the code page has.
+TEST(quoting, printable_text_and_messages_in_windows_1255) {
+  struct text_case {
+    std::string_view text, shown;
+  };
+  const text_case printable_cases[] = {
+      {"C:\\dir\\q.dll: not found", "C:\\dir\\q.dll: not found"},
+      {"red\x1B[31m\tx", "red\\x1B[31m\\x09x"},
+      {"\xD7\x90\xE2\x80\xAE\xFF\xC2\x85", "\xD7\x90\\xE2\\x80\\xAE\\xFF\\xC2\\x85"},
+  };
+  for (const text_case& c : printable_cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
+  const text_case message_cases[] = {
+      {"\"\xD7\x98\"\xD7\x95\": no", "\"\xE8\"\xE5\": no"},
+      {"\xE2\x80\x99\xE2\x82\xAA\xD6\xB8", "\x92\xA4\xC8"},  // in the code page
+      {"\xE2\x98\x83 \xD7\xB0", "\\xE2\\x98\\x83 \xD4"},     // a snowman is not
+      {"\\xFF", "\\xFF"},
+  };
+  for (const text_case& c : message_cases) {
+    EXPECT_EQ(message_in_windows_1255(c.text), c.shown) << quoted(c.text);
+  }
+}
+
+#if !defined(_WIN32)
+// The code page's table against the C library's converter, byte by byte; the
+// one difference is 0xCA, the holam for vav, which glibc lacks and Windows
+// has. Each character maps back to its byte; a character the code page
+// lacks maps to none.
+TEST(text_encoding, windows_1255_table_as_iconv_reads_it) {
+  const iconv_t converter = iconv_open("UTF-32LE", "WINDOWS-1255");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  for (int b = 0x80; b < 0x100; ++b) {
+    char in = static_cast<char>(b);
+    char out[8] = {};
+    char* in_at = &in;
+    char* out_at = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    const bool converted =
+        iconv(converter, &in_at, &in_left, &out_at, &out_left) != std::size_t(-1);
+    iconv(converter, nullptr, nullptr, &out_at, &out_left);
+    char32_t expected = 0;
+    if (converted) std::memcpy(&expected, out, sizeof expected);
+    if (b == 0xCA) expected = 0x05BA;
+    const char32_t c = windows_1255_character(static_cast<unsigned char>(b));
+    EXPECT_EQ(c, expected) << "byte " << b;
+    if (c == 0) continue;
+    char byte = 0;
+    EXPECT_TRUE(windows_1255_byte(c, byte)) << "byte " << b;
+    EXPECT_EQ(static_cast<unsigned char>(byte), b);
+  }
+  iconv_close(converter);
+  char byte = 0;
+  EXPECT_FALSE(windows_1255_byte(0x2603, byte));
+  EXPECT_FALSE(windows_1255_byte(0x05D0 - 1, byte));
+}
+#endif
 
 }  // namespace
 }  // namespace qorvelin::tools

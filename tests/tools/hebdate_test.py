@@ -69,6 +69,8 @@ FIELD_CASES = [
     (["--no-validate", "-w", "30", "2020-09-19"], ["20 " * 11 + WIDTHS_22177[18]]),
 ]
 
+RAW = ["--encoding", "windows-1255"]
+
 # (arguments, standard input, text expected on standard error, exit status).
 ERROR_CASES = [
     (["2020-02-30"], None, "hebdate: invalid date '2020-02-30': February 2020 has 29 days", 1),
@@ -100,6 +102,9 @@ ERROR_CASES = [
     (["--year", "2027", "2028"], None, "--year takes no inputs besides the year", 2),
     (["-H", "--year", "5784x"], None, '"5784x": not a year of digits', 1),
     (["--month", "2026-13"], None, 'hebdate: "2026-13": no month 13', 1),
+    (["--month", "2026/13"], None, 'hebdate: "2026/13": no month 13', 1),
+    (["--month", "2026/3-1"], None, '"2026/3-1": not a month of the form YYYY-MM', 1),
+    (["--month", "2026-03-01"], None, '"2026-03-01": not a month of the form YYYY-MM', 1),
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
     (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
     (["-H", "30 Heshvan 5784"], None,
@@ -138,6 +143,17 @@ ERROR_CASES = [
     (["--field", "2", "--delimiter", ",,"], None, 'delimiter ",,": not one character', 2),
     (["--field", "2", "--delimiter", '"'], None, "delimiter", 2),
     (["--field", "2", "--all-widths"], None, "--field writes one field a line", 2),
+    # Messages in the output's encoding: with Windows-1255 the input as its
+    # bytes, whether it came in UTF-8 or in Windows-1255, and escapes for a
+    # character the code page lacks; UTF-8 otherwise.
+    (RAW + ["-H", "\u05d8\"\u05d5 \u05e0\u05d9\u05e1\u05e0\u05df"], None,
+     'hebdate: "\u05d8"\u05d5 \u05e0\u05d9\u05e1\u05e0\u05df": not a Hebrew date: '
+     '"\u05e0\u05d9\u05e1\u05e0\u05df" is not part of one'.encode("cp1255"), 1),
+    (RAW + ["-"], "\u05e0\u05d9\u05e1\u05df\n".encode("cp1255"),
+     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df": not a date'.encode("cp1255"), 1),
+    (RAW + ["\u2603\u2019"], None, b'hebdate: "\\xE2\\x98\\x83\x92": not a date', 1),
+    (["-"], "\u05e0\u05d9\u05e1\u05df\n".encode("cp1255"),
+     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df": not a date'.encode(), 1),
 ] + [
     # Options that contradict each other, in either order.
     (first + second + rest, None, message, 2)
@@ -426,7 +442,6 @@ def csv_field(hex_text):
     return b'"' + field_bytes(hex_text).replace(b'"', b'""') + b'"'
 
 
-RAW = ["--encoding", "windows-1255"]
 # --field: (arguments, input, output, messages, exit status). Every byte but
 # the field's stays as it was: quotes, CR LF, a last line without its end.
 COLUMN_CASES = [
@@ -518,12 +533,15 @@ def check_usage_errors(r, _):
 def check_error_cases(r, cases):
     for case_args, stdin, message, status in cases:
         rc, out, err = r.run(case_args, stdin=stdin)
-        text = err.decode(errors="replace")
-        r.expect(f"{case_args}", (rc, out, message in text and text.count("\n") == 1,
-                                  text.endswith("\n"), "\r" in text),
-                 (status, b"", True, True, False))
-        if message not in text:
-            print(f"  stderr {text!r}")
+        # A message given as bytes is in another encoding than UTF-8.
+        wanted = message if isinstance(message, bytes) else message.encode()
+        # A line of standard input that fails still gives its (empty) line.
+        lines = b"" if stdin is None else b"\n" * stdin.count(b"\n")
+        r.expect(f"{case_args}", (rc, out, wanted in err and err.count(b"\n") == 1,
+                                  err.endswith(b"\n"), b"\r" in err),
+                 (status, lines, True, True, False))
+        if wanted not in err:
+            print(f"  stderr {err!r}")
 
 
 def check_errors(r, args):
@@ -535,6 +553,13 @@ def check_errors(r, args):
     rc, out, err = r.run(["--hex", "5785-07-15"])
     r.expect("a year above 4000", (rc, out.count(b"\n"), err),
              (0, 1, b'hebdate: "5785-07-15" looks like a Hebrew date; use --hebrew\n'))
+    # On standard input it names its line and comes after the fields before it.
+    hint_field = out
+    done = subprocess.run(r.prefix + ["--hex", "-"], input=b"2020-09-19\n5785-07-15\n2020-09-19\n",
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    r.expect("a year above 4000 on standard input", (done.returncode, done.stdout),
+             (0, hex_lines([F_22177]) + b'hebdate: line 2: "5785-07-15" looks like a Hebrew date; '
+              b"use --hebrew\n" + hint_field + hex_lines([F_22177])))
     rc, out, err = r.run(["--module", args.empty_module, "2020-09-19"])
     r.expect("module without exports", (rc, out, b"no export mcn_main" in err), (3, b"", True))
 
@@ -601,6 +626,11 @@ def check_month_views(r, _):
              (rc, out.split(b"\n")[1].replace("\u200e".encode(), b"").strip(), err),
              (0, "\u05d0\u05d3\u05e8-\u05d0' - \u05d0\u05d3\u05e8-\u05d1' "
                  "\u05d4'\u05ea\u05ea\u05e7\u05d9\"\u05d1".encode(), b""))
+    # A month written as the date reader reads a date: / for -, one digit.
+    for args, same in ((["--month", "2027/3"], MONTH_VIEWS[0][0]),
+                       (["--month=2027/03"], MONTH_VIEWS[0][0]),
+                       (["-3", "--month", "2027/3"], ["-3", "--month", "2027-03"])):
+        r.expect(f"{args}", r.run(args), r.run(same))
     rc, out, err = r.run(["--encoding", "windows-1255"] + MONTH_VIEWS[0][0])
     r.expect("month view in Windows-1255", (rc, out.replace(b"\xfd", b""), err),
              (0, MONTH_VIEWS[0][1].encode("cp1255"), b""))

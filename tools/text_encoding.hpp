@@ -1,0 +1,28 @@
+#pragma once
+// The two encodings hebdate meets: UTF-8, read and written by the rules of
+// Unicode, and Windows-1255, the module's own, through one table of the code
+// page. Every unit that converts between them uses these.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qorvelin::tools {
+
+// Length of the valid UTF-8 sequence at the start of `text` (a shortest form
+// of a scalar value) and its value, or 0 when it does not start with one.
+std::size_t utf8_sequence(std::string_view text, char32_t& value);
+std::size_t utf8_sequence_length(std::string_view text);
+bool is_valid_utf8(std::string_view text);
+
+// The UTF-8 of a scalar value `c`, added to `out`.
+void append_utf8(std::string& out, char32_t c);
+
+// The character of a Windows-1255 byte, 0 for the bytes that have none
+// (0x81, 0x8A, 0xD9 to 0xDF, 0xFF ...). 0xCA is the holam for vav, as Windows
+// reads it.
+char32_t windows_1255_character(unsigned char byte);
+// The byte of a character in Windows-1255, or false when the code page lacks
+// it.
+bool windows_1255_byte(char32_t c, char& byte);
+
+}  // namespace qorvelin::tools
