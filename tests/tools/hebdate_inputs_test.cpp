@@ -313,6 +313,7 @@ TEST(hebrew_input, known_days) {
       {"16 Adar II 5784", 23461},  // 2024-03-26
       {"15 Adar I 5784", 23430},   // 2024-02-24
       {"15 Nisan 5780", 22014},    // 2020-04-09
+      {"30 Kislev 5783", 23003},   // 2022-12-24: 5783 is complete, Kislev has 30 days
       {"1 Tishri 5800", 29116},    // 2039-09-19
       {"1 Tishri 6000", 102175},
       {"29 Tishri 23761", 6589335},  // the format's last day
@@ -351,7 +352,6 @@ struct refusal_case {
 // Every reason a text is not a day, with the words of its message.
 const refusal_case refusals[] = {
     {"30 Heshvan 5784", "no such date: Heshvan 5784 has 29 days"},  // regular year
-    {"30 Kislev 5783", "no such date: Kislev 5783 has 30 days"},    // a complete year: fine?
     {"30 Kislev 5784", "no such date: Kislev 5784 has 29 days"},    // a deficient year
     {"30 Tevet 5785", "no such date: Tevet 5785 has 29 days"},
     {"0 Nisan 5785", "no such date: Nisan 5785 has 30 days"},
@@ -403,10 +403,6 @@ TEST(hebrew_input, refusals) {
     std::int64_t count = 0;
     std::string problem;
     const bool read = parse_hebrew_date(r.text, default_millennium, count, problem);
-    if (std::string_view(r.text) == "30 Kislev 5783") {
-      EXPECT_TRUE(read) << problem;  // 5783 is complete: Kislev has 30 days
-      continue;
-    }
     EXPECT_FALSE(read) << quoted(r.text);
     EXPECT_NE(problem.find(r.problem), std::string::npos)
         << quoted(r.text) << ": " << problem << "\n  wanted " << r.problem;
