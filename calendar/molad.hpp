@@ -244,7 +244,8 @@ constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439
 }
 
 // The next year's late molad, 12 or 13 mean months on: 50 or 54 whole weeks,
-// and the rest of the span carried into the week.
+// and the rest of the span carried into the week; its leap phase is 7 on,
+// modulo 19 (a 13-month year has a phase of 12 or more).
 struct year_step {
   std::int32_t weeks;  // 50 or 54
   std::int32_t parts;  // [113196, 152869]
