@@ -115,12 +115,14 @@ template <std::int32_t layout>
     return append_piece(buffer, at, month);
   };
 
-  // Most fields of layouts 1 and 2 end in a month piece and a year that
-  // together fill at least 8 bytes. Then every piece is written straight into
-  // the field with one 8-byte store that ends inside it, and the field's last
-  // 8 bytes, the month's end and the year, with one store ending at its end.
-  //   plain: the local copy below for every field   (format_bench: format_routine_table)
-  if constexpr (layout != 0) {
+  // Most fields of layout 2 end in a month piece and a year that together
+  // fill at least 8 bytes. Then every piece is written straight into the
+  // field with one 8-byte store that ends inside it, and the field's last 8
+  // bytes, the month's end and the year, with one store ending at its end.
+  // Layout 1 takes the local copy below: there the direct stores measured
+  // slower.
+  //   plain: the local copy below for every field   (format_bench: format_routine_table, width 24)
+  if constexpr (layout == 2) {
     if (width <= short_run && prefix <= width && year_piece.length != 0 &&
         month.length + year_piece.length >= 8) [[likely]] {
       fill_blanks(output, width);
