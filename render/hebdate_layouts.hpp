@@ -30,6 +30,7 @@ namespace qorvelin {
 
 namespace detail {
 // A layout piece: a text and the separator that follows it.
+// Compile time only, like with_separators: they build the piece tables.
 constexpr packed_text with_separator(packed_text text, std::uint8_t separator) {
   return {text.bytes | packed_byte(separator, text.length), text.length + 1};
 }
@@ -46,6 +47,7 @@ constexpr std::array<packed_text, count> with_separators(
 }
 inline constexpr auto weekday_pieces = with_separators(weekday_name_texts, blank_byte);
 inline constexpr auto month_name_pieces = with_separators(month_name_texts, blank_byte);
+// Compile time only: checked by a static_assert.
 constexpr bool month_pieces_below_8_bytes() {
   for (const packed_text& piece : month_name_pieces)
     if (piece.length > 7) return false;

@@ -29,7 +29,8 @@ namespace detail {
 constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
                              const std::uint8_t* destination) {
   if (std::is_constant_evaluated()) {
-    // Relational comparison of unrelated pointers is not a constant expression.
+    // Relational comparison of unrelated pointers is not a constant expression;
+    // only the compile-time checks take this loop.
     for (std::int32_t i = 1; i < count; ++i)
       if (source + i == destination) return true;
     return false;
