@@ -251,7 +251,8 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
 // Every phase found its pattern's six points, and the slices give its cases
 // as the plain form does, for the lowest and the highest scaled molad of each
 // place next to a point and at the ends of the week.
-// Compile time only: checked by a static_assert.
+// Compile time only, like week_slices_match_the_plain_form: checked by a
+// static_assert.
 constexpr bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
   const year_span plain = year_span_by_new_years(late_molad{0, in_week, phase});
   const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
