@@ -20,6 +20,9 @@
 //   cycle position the year index modulo 19, its place in the 19-year cycle;
 //                  positions 2, 5, 7, 10, 13, 16 and 18 are leap years of 13
 //                  months. (`cycle` is the year index divided by 19.)
+//   month position a month's place in its year, 0 for Tishri up to 11 or 12
+//                  for Elul, by which the month tables are read; the month
+//                  code below names the month whatever its place.
 //   molad          the mean new moon of a month: a count of mean months of
 //                  29 d 12 h 793 p (parts: 1080 to the hour) from the molad
 //                  of Tishri of year 1, Monday 5 h 204 p.
@@ -119,7 +122,7 @@ constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
   const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
   const std::int32_t start = months.start[guess + 1];
   const std::int32_t before = months.start[guess];
-  const bool earlier = day_in_year < start;  // never at position 0, which starts at 0
+  const bool earlier = day_in_year < start;  // never at month position 0, which starts at 0
   out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
   //   plain: out.month = earlier ? months.code[guess] : months.code[guess + 1]
   out.month = static_cast<std::uint8_t>(

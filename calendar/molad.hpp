@@ -63,11 +63,13 @@ constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 54
       before, 235 * year_index + 1 - 19 * before,
       static_cast<std::uint32_t>(product >> (month_count_shift - phase_fraction_bits))};
 }
+// Compile time only: the phase buckets (calendar/year_shape.hpp) are built from it.
 constexpr std::uint32_t phase_fraction_of(std::int32_t phase /* [0, 18] */) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(phase) * month_count_scale >>
                                     (month_count_shift - phase_fraction_bits));
 }
 // The largest q of each phase below the greatest year index's.
+// Compile time only: checked by a static_assert.
 constexpr bool month_count_scale_holds() {
   constexpr std::uint64_t last_q = 235 * std::uint64_t{5879542} + 1;
   for (std::uint64_t phase = 0; phase < 19; ++phase) {
@@ -106,6 +108,7 @@ struct phase_rules {
   std::int32_t leap;          // 1 for a year of 13 months, else 0
   std::int32_t follows_leap;  // 1 when the year before has 13 months, else 0
 };
+// Compile time only, like the next: they build phase_rules_table.
 constexpr phase_rules make_phase_rules(std::int32_t phase /* [0, 18] */) {
   const bool leap = phase >= 12;
   const bool follows_leap = phase < 7;
@@ -171,6 +174,7 @@ struct cycle_position {
   std::uint8_t months;  // [0, 222]
   std::uint8_t phase;   // [0, 18]
 };
+// Compile time only: it builds cycle_positions.
 constexpr std::array<cycle_position, 19> make_cycle_positions() {
   std::array<cycle_position, 19> positions{};
   for (std::int32_t n = 0; n < 19; ++n) {
@@ -239,12 +243,14 @@ static_assert(weeks_and_place_of_months(72720652).scaled == latest_late_molad * 
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
 }
+// Compile time only: the week slices (calendar/year_shape.hpp) are built with it.
 constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
   return week_fraction(week_scale * static_cast<std::uint64_t>(in_week));
 }
 
 // The next year's late molad, 12 or 13 mean months on: 50 or 54 whole weeks,
-// and the rest of the span carried into the week.
+// and the rest of the span carried into the week; its leap phase is 7 on,
+// modulo 19 (a 13-month year has a phase of 12 or more).
 struct year_step {
   std::int32_t weeks;  // 50 or 54
   std::int32_t parts;  // [113196, 152869]
@@ -279,6 +285,7 @@ constexpr std::int64_t new_year_day_number(std::int32_t year_index /* [0, 5 879 
 
 // Stepping a year's late molad forward meets the next year's own, across
 // cycle boundaries, and the phases follow the month counts.
+// Compile time only: checked by a static_assert.
 constexpr bool late_molads_step_by_years() {
   for (std::int32_t y = 0; y < 4 * 19; ++y) {
     const late_molad next = next_late_molad(late_molad_of_year(y));

@@ -27,6 +27,8 @@ inline constexpr std::uint8_t month_codes[2][14] = {
 
 // Days of the month with code `code` in a year of `kind`: the rule the
 // tables are built from.
+// Compile time only, like make_month_starts and month_position_of_day: the
+// tables and their checks.
 constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::int32_t kind) {
   switch (code) {
     case 2:
@@ -120,6 +122,7 @@ constexpr const month_starts& month_starts_for_length(std::int32_t length) {
 // (2) 30, or 29 in a deficient year; the others alternate from Tishri 30, and
 // a 13-month year starts the alternation again at Adar I (5) with 30. Then
 // every day of each of the six lengths is placed in the month that holds it.
+// Compile time only: checked by a static_assert.
 constexpr bool month_start_tables_follow_the_rules() {
   for (std::int32_t length : {353, 354, 355, 383, 384, 385}) {
     const bool leap = length > 380;

@@ -47,6 +47,8 @@ constexpr molad_time molad_from_week_parts(std::int32_t v /* [0, 181439] */) {
 }
 
 // Sum of two moments or spans, modulo one week.
+// Compile time only, like multiply_span and follows_leap_position: the checks
+// at the end of this header.
 constexpr molad_time add_molad(const molad_time& a, const molad_time& b) {
   return molad_from_week_parts((week_parts(a) + week_parts(b)) % parts_per_week);
 }
@@ -108,6 +110,7 @@ constexpr year_shape& year_shape_of(std::int32_t cycle, std::uint8_t position, y
 }
 
 // The phases agree with the leap-year table, cycle after cycle.
+// Compile time only: checked by a static_assert.
 constexpr bool phases_follow_the_cycle() {
   for (std::int32_t y = 0; y < 3 * 19; ++y) {
     const detail::year_months at = detail::months_before_year(y);

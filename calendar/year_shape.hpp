@@ -44,6 +44,8 @@ struct year_cases {
   std::array<std::uint8_t, 7> month_table;  // index of its month_start_tables entry
 };
 
+// Compile time only, like same_cases and make_year_case_tables: they build
+// year_case_table.
 constexpr year_cases make_year_cases(std::int32_t phase /* [0, 18] */) {
   // Every place where either new year can move: this year's thresholds, the
   // next year's shifted back by the year's span with and without a week, and
@@ -141,6 +143,7 @@ struct week_slice {
   std::array<std::uint16_t, 2> case_code;  // before the point, from it
 };
 using week_slice_table = std::array<std::array<week_slice, week_slices>, leap_patterns>;
+// Compile time only: it builds week_slice_table.
 constexpr week_slice_table make_week_slices() {
   week_slice_table table{};
   for (std::size_t pattern = 0; pattern < leap_patterns; ++pattern) {
@@ -194,6 +197,7 @@ inline constexpr std::int32_t phase_bucket_shift = phase_fraction_bits - phase_b
 constexpr std::size_t phase_bucket(std::uint32_t phase_fraction) {
   return phase_fraction >> phase_bucket_shift;
 }
+// Compile time only, like make_pattern_of_bucket: they build pattern_of_bucket.
 constexpr std::uint32_t highest_phase_fraction(std::int32_t phase /* [0, 18] */) {
   return static_cast<std::uint32_t>(
       (static_cast<std::uint64_t>(phase) * month_count_scale + month_count_scale / 5) >>
@@ -214,6 +218,7 @@ inline constexpr std::array<std::uint8_t, phase_buckets> pattern_of_bucket =
 constexpr std::size_t pattern_of_year(const year_months& months) {
   return pattern_of_bucket[phase_bucket(months.phase_fraction)];
 }
+// Compile time only: checked by a static_assert.
 constexpr bool phases_keep_to_their_buckets() {
   for (std::int32_t phase = 0; phase < 19; ++phase) {
     if (phase < 18 &&
@@ -246,6 +251,8 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
 // Every phase found its pattern's six points, and the slices give its cases
 // as the plain form does, for the lowest and the highest scaled molad of each
 // place next to a point and at the ends of the week.
+// Compile time only, like week_slices_match_the_plain_form: checked by a
+// static_assert.
 constexpr bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
   const year_span plain = year_span_by_new_years(late_molad{0, in_week, phase});
   const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
@@ -275,6 +282,7 @@ static_assert(week_slices_match_the_plain_form());
 // Every day of every month table is placed in its month from the day's
 // count from the Sunday of the new year's week (place_in_month), whichever of
 // the six days after that Sunday the new year falls on.
+// Compile time only: checked by a static_assert.
 constexpr bool month_guess_holds() {
   for (const month_starts& m : month_start_tables) {
     for (std::int32_t offset = 1; offset <= 6; ++offset) {

@@ -7,6 +7,7 @@
 namespace qorvelin::module {
 
 namespace {
+// Compile time only: the record is a constant.
 constexpr format_info make_format_info() {
   format_info info{};
   constexpr char name[] = "HEBDATE";

@@ -22,6 +22,7 @@ static_assert(sizeof build_info::build_id_19 - 1 == 19);
 static_assert(sizeof build_info::platform - 1 == 5);
 
 // Fills the start of a zero-initialised field; the rest stays zero.
+// Compile time only, like the two builders below: the records are constants.
 template <std::size_t field_size, std::size_t text_size>
 constexpr void copy_text(char (&field)[field_size], const char (&text)[text_size]) {
   static_assert(text_size <= field_size, "text does not fit its field");

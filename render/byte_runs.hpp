@@ -47,6 +47,7 @@ template <std::int32_t size>
 [[gnu::always_inline]] constexpr void move_short(std::uint8_t* destination,
                                                  const std::uint8_t* source, std::int32_t count) {
   if (std::is_constant_evaluated()) {
+    // Only the compile-time tables and checks come here: memcpy is not constexpr.
     std::uint8_t copy[short_run] = {};
     for (std::int32_t i = 0; i < count; ++i) copy[i] = source[i];
     for (std::int32_t i = 0; i < count; ++i) destination[i] = copy[i];
@@ -77,6 +78,7 @@ template <std::int32_t size>
     }
     return;
   }
+  // Runs past short_run, and every run under constant evaluation.
   for (std::int32_t i = 0; i < count; ++i) destination[i] = 0x20;
 }
 

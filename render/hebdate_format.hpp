@@ -18,8 +18,8 @@
 //   4. an 8-byte block from the host takes the converted hebrew_date, all
 //      eight bytes: weekday, day, month, a zero, the year little-endian;
 //   5. a 14-byte numeral_scratch takes the numerals while the layout for the
-//      width is composed, right-justified in place (0 below 14, 1 for 14..16,
-//      2 from 17);
+//      width (0 below 14, 1 for 14..16, 2 from 17) is written right-justified
+//      into `output`, exactly `width` bytes;
 //   6. the scratch goes back, then the date block. A missing block gives
 //      asterisks and 0x80000803.
 // The routine is a template over the host's services so that this layer does

@@ -30,6 +30,7 @@ namespace qorvelin {
 
 namespace detail {
 // A layout piece: a text and the separator that follows it.
+// Compile time only, like with_separators: they build the piece tables.
 constexpr packed_text with_separator(packed_text text, std::uint8_t separator) {
   return {text.bytes | packed_byte(separator, text.length), text.length + 1};
 }
@@ -46,6 +47,7 @@ constexpr std::array<packed_text, count> with_separators(
 }
 inline constexpr auto weekday_pieces = with_separators(weekday_name_texts, blank_byte);
 inline constexpr auto month_name_pieces = with_separators(month_name_texts, blank_byte);
+// Compile time only: checked by a static_assert.
 constexpr bool month_pieces_below_8_bytes() {
   for (const packed_text& piece : month_name_pieces)
     if (piece.length > 7) return false;
@@ -115,12 +117,14 @@ template <std::int32_t layout>
     return append_piece(buffer, at, month);
   };
 
-  // Most fields of layouts 1 and 2 end in a month piece and a year that
-  // together fill at least 8 bytes. Then every piece is written straight into
-  // the field with one 8-byte store that ends inside it, and the field's last
-  // 8 bytes, the month's end and the year, with one store ending at its end.
-  //   plain: the local copy below for every field   (format_bench: format_routine_table)
-  if constexpr (layout != 0) {
+  // Most fields of layout 2 end in a month piece and a year that together
+  // fill at least 8 bytes. Then every piece is written straight into the
+  // field with one 8-byte store that ends inside it, and the field's last 8
+  // bytes, the month's end and the year, with one store ending at its end.
+  // Layout 1 takes the local copy below: there the direct stores measured
+  // slower.
+  //   plain: the local copy below for every field   (format_bench: format_routine_table, width 24)
+  if constexpr (layout == 2) {
     if (width <= short_run && prefix <= width && year_piece.length != 0 &&
         month.length + year_piece.length >= 8) [[likely]] {
       fill_blanks(output, width);

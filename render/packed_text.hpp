@@ -26,6 +26,8 @@ constexpr std::uint64_t packed_byte(std::uint8_t byte, std::int32_t at) {
 }
 
 // The first `count` (0..8) bytes of `text`.
+// Compile time only: the text tables are built with it, and load_packed uses
+// it under constant evaluation.
 constexpr std::uint64_t pack_bytes(const std::uint8_t* text, std::int32_t count) {
   std::uint64_t bytes = 0;
   for (std::int32_t i = 0; i < count; ++i) bytes |= packed_byte(text[i], i);
@@ -35,7 +37,7 @@ constexpr std::uint64_t pack_bytes(const std::uint8_t* text, std::int32_t count)
 // The `count` (0..8) bytes at `source` as a packed word, read as two loads
 // that may overlap; nothing outside the `count` bytes is read.
 constexpr std::uint64_t load_packed(const std::uint8_t* source, std::int32_t count) {
-  if (std::is_constant_evaluated()) return pack_bytes(source, count);
+  if (std::is_constant_evaluated()) return pack_bytes(source, count);  // memcpy is not constexpr
   std::uint64_t bytes = 0;
   if (count >= 4) {
     std::uint32_t head = 0;
@@ -60,7 +62,7 @@ constexpr std::uint64_t load_packed(const std::uint8_t* source, std::int32_t cou
 template <std::int32_t count = 8>
 constexpr void store_packed(std::uint8_t* destination, std::uint64_t bytes) {
   static_assert(count >= 1 && count <= 8);
-  if (std::is_constant_evaluated()) {
+  if (std::is_constant_evaluated()) {  // the compile-time checks only: memcpy is not constexpr
     for (std::int32_t i = 0; i < count; ++i)
       destination[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
   } else {
@@ -72,7 +74,7 @@ constexpr void store_packed(std::uint8_t* destination, std::uint64_t bytes) {
 // as two stores that may overlap.
 constexpr void store_packed_exact(std::uint8_t* destination, std::uint64_t bytes,
                                   std::int32_t count) {
-  if (std::is_constant_evaluated()) {
+  if (std::is_constant_evaluated()) {  // the compile-time checks only: memcpy is not constexpr
     for (std::int32_t i = 0; i < count; ++i)
       destination[i] = static_cast<std::uint8_t>(bytes >> (8 * i));
   } else if (count >= 4) {

@@ -9,6 +9,8 @@
 //   copy_to_field(t, 3, f, 2)    "ab"           cut to the field
 //   copy_to_field(t, 3, f, ~3)   "abc\0"        terminated: room ~width = 3
 //   justify_field(f, 10, 'r')    "  ab cd   " -> "     ab cd"
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -27,7 +29,8 @@ namespace detail {
 constexpr bool starts_inside(const std::uint8_t* source, std::int32_t count,
                              const std::uint8_t* destination) {
   if (std::is_constant_evaluated()) {
-    // Relational comparison of unrelated pointers is not a constant expression.
+    // Relational comparison of unrelated pointers is not a constant expression;
+    // only the compile-time checks take this loop.
     for (std::int32_t i = 1; i < count; ++i)
       if (source + i == destination) return true;
     return false;
@@ -153,34 +156,41 @@ constexpr std::int32_t day_numeral(std::uint8_t day, numeral_scratch& s) {
   return put_day_numeral(day, s).length;
 }
 
-// Lookups by month code 1..14 and weekday 1..7; no other codes occur. Each
-// table gives its entry's bytes, its length, and the two together packed.
+namespace detail {
+// A slot table and its packed texts, looked up by a code counted from 1.
+template <std::size_t count, std::size_t slot>
+struct text_table {
+  const std::uint8_t (&bytes)[count][slot];
+  const std::array<packed_text, count>& texts;
+  constexpr const std::uint8_t* text(std::uint8_t code) const { return bytes[code - 1u]; }
+  constexpr std::int32_t length(std::uint8_t code) const { return texts[code - 1u].length; }
+};
+inline constexpr text_table<14, month_name_slot> month_name_table{month_names, month_name_texts};
+inline constexpr text_table<14, month_numeral_slot> month_numeral_table{month_numerals,
+                                                                        month_numeral_texts};
+inline constexpr text_table<7, weekday_name_slot> weekday_name_table{weekday_names,
+                                                                     weekday_name_texts};
+}  // namespace detail
+
+// Lookups by month code 1..14 and weekday 1..7, no other codes occur: an
+// entry's bytes, zero-terminated, and its length.
 constexpr const std::uint8_t* month_name(std::uint8_t code) {
-  return month_names[code - 1];
-}
-constexpr packed_text month_name_text(std::uint8_t code) {
-  return month_name_texts[code - 1u];
+  return detail::month_name_table.text(code);
 }
 constexpr std::int32_t month_name_length(std::uint8_t code) {
-  return month_name_text(code).length;
+  return detail::month_name_table.length(code);
 }
 constexpr const std::uint8_t* month_numeral(std::uint8_t code) {
-  return month_numerals[code - 1];
-}
-constexpr packed_text month_numeral_text(std::uint8_t code) {
-  return month_numeral_texts[code - 1u];
+  return detail::month_numeral_table.text(code);
 }
 constexpr std::int32_t month_numeral_length(std::uint8_t code) {
-  return month_numeral_text(code).length;
+  return detail::month_numeral_table.length(code);
 }
 constexpr const std::uint8_t* weekday_name(std::uint8_t weekday) {
-  return weekday_names[weekday - 1];
-}
-constexpr packed_text weekday_name_text(std::uint8_t weekday) {
-  return weekday_name_texts[weekday - 1u];
+  return detail::weekday_name_table.text(weekday);
 }
 constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
-  return weekday_name_text(weekday).length;
+  return detail::weekday_name_table.length(weekday);
 }
 
 }  // namespace qorvelin

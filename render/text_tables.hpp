@@ -99,6 +99,7 @@ inline constexpr std::uint8_t one_blank_text[2] = {0x20, 0x00};
 namespace detail {
 // Each slot's text as a packed word with its length, so that the format path
 // takes a table entry with one load and never measures it.
+// Compile time only, like every_slot_terminated: the packed tables below.
 template <std::size_t count, std::size_t slot>
 constexpr std::array<packed_text, count> packed_slots(const std::uint8_t (&table)[count][slot]) {
   std::array<packed_text, count> texts{};
@@ -109,6 +110,7 @@ constexpr std::array<packed_text, count> packed_slots(const std::uint8_t (&table
   }
   return texts;
 }
+// Compile time only: checked by a static_assert.
 template <std::size_t count>
 constexpr bool every_slot_terminated(const std::array<packed_text, count>& texts,
                                      std::size_t slot) {

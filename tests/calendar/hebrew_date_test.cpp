@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <vector>
+
+#include "tests/calendar/elapsed_days_reference.hpp"
 
 namespace qorvelin {
 namespace {
@@ -251,6 +254,32 @@ TEST(DayNumberFromHebrewDate, RefusalsLeaveTheResultAlone) {
     } else {
       EXPECT_EQ(length, 0);
     }
+  }
+}
+
+// The plain rules the year tables are built from (new-year days by late molad
+// and postponement thresholds, one year stepped to the next), at run time
+// against the elapsed-days reference: the first and last years of the domain,
+// and each year whose molad falls on a threshold's exact part, with its
+// neighbours.
+TEST(PlainNewYears, AgreeWithElapsedDays) {
+  std::vector<std::int32_t> years;
+  for (std::int32_t y = first_hebrew_year; y < first_hebrew_year + 20000; ++y) years.push_back(y);
+  for (std::int32_t y = last_hebrew_year - 20000; y <= last_hebrew_year; ++y) years.push_back(y);
+  for (const std::int32_t exact : {193151, 88370, 75795})
+    for (std::int32_t y = exact - 1; y <= exact + 1; ++y) years.push_back(y);
+  for (const std::int32_t year : years) {
+    SCOPED_TRACE(year);
+    const std::int64_t at = test::elapsed_days(year);
+    const std::int64_t first =
+        test::new_year_day(test::elapsed_days(year - 1), at, test::elapsed_days(year + 1));
+    const std::int64_t next =
+        test::new_year_day(at, test::elapsed_days(year + 1), test::elapsed_days(year + 2));
+    ASSERT_EQ(detail::new_year_day_number(year - 1), first);
+    const detail::year_span plain =
+        detail::year_span_by_new_years(detail::late_molad_of_year(year - 1));
+    ASSERT_EQ(plain.first, first);
+    ASSERT_EQ(plain.length, next - first);
   }
 }
 

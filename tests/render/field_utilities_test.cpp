@@ -33,14 +33,21 @@ struct copy_case {
 TEST(CopyToField, PaddedAndTerminated) {
   using namespace std::string_literals;
   const copy_case cases[] = {
-      {"abc", 3, 6, "abc   ", 3},   {"abc", 3, 2, "ab", 2},
-      {"abc", 3, 0, "", 0},         {"abc", 2, 2, "ab", 2},
+      {"abc", 3, 6, "abc   ", 3},
+      {"abc", 3, 2, "ab", 2},
+      {"abc", 3, 0, "", 0},
+      {"abc", 2, 2, "ab", 2},
       {"a\0c", 3, 5, "a\0c  "s, 3},  // a zero byte is just a byte
-      {nullptr, 3, 4, "    ", 0},   {"abc", 0, 4, "    ", 0},
+      {nullptr, 3, 4, "    ", 0},
+      {"abc", 0, 4, "    ", 0},
       {"abc", -2, 4, "    ", 0},  // a negative length copies nothing
-      {"abc", 3, -1, "\0"s, 0},     {"abc", 3, -3, "ab\0"s, 2},
-      {"abc", 3, -5, "abc\0"s, 3},  {"abc", 3, -4, "abc\0"s, 3},
-      {nullptr, 3, -4, "\0"s, 0},   {"abc", 0, -4, "\0"s, 0},
+      {"abc", 3, -1, "\0"s, 0},
+      {"abc", 3, -3, "ab\0"s, 2},
+      {"abc", 3, -5, "abc\0"s, 3},
+      {"abc", 3, -4, "abc\0"s, 3},
+      {nullptr, 3, -4, "\0"s, 0},
+      {"abc", 0, -4, "\0"s, 0},
+      {"abc", 3, 40, "abc" + std::string(37, ' '), 3},  // blanks past the inline chunks
   };
   for (const copy_case& c : cases) {
     std::uint8_t buffer[buffer_size];
