@@ -442,6 +442,29 @@ void check_option_number(std::string_view text) {
         "an option number read as another", text);
 }
 
+// The same date written another way, as people write it: the geresh and
+// gershayim as U+05F3 and U+05F4 (way 0) or as U+2019 and U+201D (way 1)
+// for ' and ", or a vowel point and a cantillation mark after each letter
+// (way 2).
+std::string respelled(std::string_view text, int way) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c == '\'' || c == '"') && way < 2) {
+      const bool geresh = c == '\'';
+      out += way == 0 ? (geresh ? "\u05F3" : "\u05F4") : (geresh ? "\u2019" : "\u201D");
+      continue;
+    }
+    out += c;
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (way == 2 && c == '\xD7' && next >= 0x90 && next <= 0xAA) {
+      out += text[++i];
+      out += "\u05B4\u0591";  // hiriq, etnahta
+    }
+  }
+  return out;
+}
+
 void check_hebrew_date(std::string_view text, std::int32_t millennium) {
   reader::hebrew_fields named{};
   std::string problem;
@@ -460,6 +483,19 @@ void check_hebrew_date(std::string_view text, std::int32_t millennium) {
           "a parsed Hebrew date converts back to another date", text);
     check(named.weekday == 0 || back.weekday == named.weekday,
           "a parsed Hebrew date falls on another weekday than written", text);
+  }
+  if (valid_utf8(text)) {
+    for (int way = 0; way < 3; ++way) {
+      const std::string other = respelled(text, way);
+      if (other == text) continue;
+      reader::hebrew_fields other_named{};
+      problem.clear();
+      const bool other_read = reader::hebrew_text(other, millennium, other_named, problem);
+      check(other_read == read &&
+                (!read || (other_named.year == named.year && other_named.month == named.month &&
+                           other_named.day == named.day && other_named.weekday == named.weekday)),
+            "a date's marks or points written another way read differently", text);
+    }
   }
   reader::hebrew_fields as_meant{};
   if (reader::hebrew_text(text, reader::default_millennium, as_meant, problem) &&
@@ -628,6 +664,11 @@ void check_field(std::uint8_t shape, std::string_view text) {
     check(written == expected, "a quoted field not written as RFC 4180 has it", text);
   }
   check(reader::field_text(written) == value, "a written field reads as another text", text);
+  // What follows the closing quote is kept as it stands.
+  if (written.starts_with('"') && !line.starts_with('"')) {
+    check(reader::field_text(written + std::string(line)) == std::string(value) + std::string(line),
+          "the text after a field's closing quote read as another", text);
+  }
 
   std::size_t begin = 0;
   std::size_t end = 0;
