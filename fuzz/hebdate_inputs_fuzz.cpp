@@ -543,14 +543,23 @@ std::int64_t day_of(std::string_view bytes) {
 }
 
 // Templates that write a whole date as --hebrew reads it.
+enum class year_form {
+  digits,
+  letters,        // %OY: none from 23000 on, which have no thousands letter
+  letters_below,  // %Oy: none for 23000, a whole thousand without that letter
+};
 struct whole_date_form {
   const char* text;
-  bool thousands;  // writes the thousands letter, which years from 23000 on lack
+  year_form year;
 };
 constexpr whole_date_form whole_date_forms[] = {
-    {"%Y-%m-%d", false},  {"%d %EB %Y", false},     {"%EB %d, %Y", false},
-    {"%Od %B %OY", true}, {"%A %Od %B %Oy", false}, {"יום %A, %Od ב%B %Oy", false},
-    {"%-d %B %Y", false},
+    {"%Y-%m-%d", year_form::digits},
+    {"%d %EB %Y", year_form::digits},
+    {"%EB %d, %Y", year_form::digits},
+    {"%-d %B %Y", year_form::digits},
+    {"%Od %B %OY", year_form::letters},
+    {"%A %Od %B %Oy", year_form::letters_below},
+    {"יום %A, %Od ב%B %Oy", year_form::letters_below},
 };
 constexpr std::size_t form_count = std::size(whole_date_forms);
 
@@ -609,7 +618,11 @@ void check_template(std::uint8_t shape, std::string_view text) {
       static_cast<qorvelin::day_number>(count + reader::day_number_of_host_day_zero), date);
   const std::int32_t millennium = date.year / 1000 + 1;
   for (std::size_t k = 0; k < form_count; ++k) {
-    if (whole_date_forms[k].thousands && date.year >= 23000) continue;
+    const year_form year = whole_date_forms[k].year;
+    if (date.year >= 23000 && (year == year_form::letters ||
+                               (year == year_form::letters_below && date.year % 1000 == 0))) {
+      continue;
+    }
     reader::format_template& form = whole_date_templates()[(shape & 3) * form_count + k];
     problem.clear();
     check(form.write(count, out, problem), "a whole-date template refused a day", text);
