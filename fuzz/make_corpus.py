@@ -82,7 +82,8 @@ SEEDS = {
 
 
 # Readers of hebdate_inputs_fuzz, by its first byte.
-GREGORIAN, DAY_COUNT, OPTION_NUMBER, HEBREW_DATE, HEBREW_MONTH = range(5)
+GREGORIAN, DAY_COUNT, OPTION_NUMBER, HEBREW_DATE, HEBREW_MONTH, TEMPLATE, FIELD = range(7)
+FIRST_DAY, DAYS = -138061, 6589336 + 138061
 
 
 def text_case(reader, text, millennium=6):
@@ -103,6 +104,21 @@ def w1255(text):
         else:
             out += c.encode("ascii")
     return bytes(out)
+
+
+def template_case(template, day=22177, windows_1255=False, hebrew_marks=False):
+    """A template written for host day `day`, in UTF-8 or Windows-1255."""
+    data = template.encode("utf-8") if isinstance(template, str) else template
+    shape = (2 if windows_1255 else 0) | (1 if hebrew_marks else 0)
+    return bytes([TEMPLATE, shape]) + (day - FIRST_DAY).to_bytes(3, "big") + data
+
+
+def field_case(line, value, number=1, delimiter=","):
+    """Field `number` of `line` replaced with `value`."""
+    def raw(t):
+        return t.encode("utf-8") if isinstance(t, str) else t
+    shape = ",;\t|".index(delimiter) | (number - 1) << 2
+    return bytes([FIELD, shape, len(raw(value))]) + raw(value) + raw(line)
 
 
 NISAN_15_5785 = 'ט"ו ניסן ה\'תשפ"ה'
@@ -131,6 +147,25 @@ INPUT_SEEDS = {
     "hebrew_date_millennium_24": text_case(HEBREW_DATE, 'א\' תשרי תשס"א', millennium=24),
     **{f"hebrew_month_{i}": text_case(HEBREW_MONTH, t) for i, t in enumerate([
         "5784-13", "5784-6", "Adar II 5784", 'טבת תשפ"ז', "Nisan", "5785-15"])},
+    # Later spellings: hebcal's, the other marks, cantillation, ב and יום.
+    **{f"hebrew_date_more_{i}": text_case(HEBREW_DATE, t) for i, t in enumerate([
+        "15th of Sh'vat, 5786", "1 Adar Aleph 5784", "1 Adar-I 5784", "2020/9/19",
+        "ט\u2019\u201dו ניסן תשפ\u201dה", 'ט"ו נִיסָן֑ תשפ"ה', 'יום ראשון, ט"ו בניסן תשפ"ה',
+        "\u05b4" + NISAN_15_5785])},
+    "hebrew_date_1255_quotes": text_case(HEBREW_DATE, b"\xe8\x94\xe5 \xf0\xe9\xf1\xef"),
+    "quoting_1255_bidi": text_case(DAY_COUNT, b"\xfd\xe0\xfe\xca\xff\x81"),
+    **{f"template_{i}": template_case(*t) for i, t in enumerate([
+        ("%Y-%m-%d",), ("%Od %B %OY", 23430), ("%A %Od %B %Oy", 23461, False, True),
+        ("%^EB %_5d %-m %010Y %EA",), ("%:F %:a %:A %:b %:B %:j %:U %:w %:W",),
+        ("%:D %:x %:y %:Y %:e %:d %:m", -138061), ("%Oy %Om %Oe %e %y", 102175),
+        ("%OY %:F", 6589335), ("plain text",), ("%1025d",), ("%q %E %O %: %5",),
+        ("יום %A", 0, True), ("€ \u2713 %d", 0, True), (b"\xe9\xe5\xed %d\xff",),
+        (b"\xe9\xe5\xed %d", 0, True), ("%%%n%t%B", 0, False, True)])},
+    **{f"field_{i}": field_case(*t) for i, t in enumerate([
+        ("a,b,c", 'ט"ו', 2), ('"x,y",z', "1", 1), ('"a""b",c', "a,b", 2),
+        ('"abc,d', "x", 1), ('a\t"b\tc', '"q', 2, "\t"), ("a;b", "two\nlines", 2, ";"),
+        ('a,"b"x,c', "", 3), ("", "v", 1), ("a|b", "c", 5, "|"),
+        ('a\t"b"\tc', 'ט"ו', 3, "\t")])},
 }
 
 
