@@ -124,7 +124,7 @@ class format_template {
   bool write(std::int64_t count, std::string& out, std::string& problem) {
     qorvelin::hebrew_date date{};
     qorvelin::hebrew_date_from_day_number(
-        static_cast<qorvelin::day_number>(count + t::day_number_of_host_day_zero), date);
+        static_cast<qorvelin::day_number>(count + qorvelin::day_number_of_host_zero), date);
     return compiled_.write(date, count, out, problem);
   }
 
@@ -150,7 +150,7 @@ bool ends_inside_quotes(std::string_view line, char delimiter) {
 void append_as_field(std::string& out, std::string_view text, char delimiter) {
   t::append_as_field(out, text, delimiter);
 }
-constexpr std::int64_t day_number_of_host_day_zero = t::day_number_of_host_day_zero;
+constexpr std::int64_t day_number_of_host_day_zero = qorvelin::day_number_of_host_zero;
 constexpr std::int32_t default_millennium = t::default_millennium;
 }  // namespace reader
 
@@ -229,7 +229,9 @@ void check_problem(bool parsed, const std::string& problem, std::string_view inp
 }
 
 // Windows-1255 as glibc's iconv reads it, a byte at a time: the UTF-8 of
-// each byte, empty for those that stand for no character.
+// each byte, empty for those that stand for no character. Windows reads 0xCA
+// as the holam for vav, U+05BA, where glibc has no character; the program
+// reads it as Windows does.
 const std::array<std::string, 256>& windows_1255_utf8() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> utf8;
@@ -251,14 +253,13 @@ const std::array<std::string, 256>& windows_1255_utf8() {
       utf8[b].assign(out, to);
     }
     iconv_close(converter);
+    utf8[0xCA] = "\xD6\xBA";
     return utf8;
   }();
   return table;
 }
 
-// The Windows-1255 byte of each character the quoting shows. Windows reads
-// 0xCA as the holam for vav, U+05BA, where glibc has no character; the
-// quoting reads it as Windows does.
+// The Windows-1255 byte of each character the quoting shows.
 const std::map<char32_t, char>& windows_1255_bytes() {
   static const std::map<char32_t, char> bytes = [] {
     std::map<char32_t, char> of;
@@ -266,7 +267,6 @@ const std::map<char32_t, char>& windows_1255_bytes() {
       const std::string& utf8 = windows_1255_utf8()[b];
       if (!utf8.empty()) of[decode_utf8(utf8).value] = static_cast<char>(b);
     }
-    of[0x05BA] = '\xCA';
     return of;
   }();
   return bytes;
