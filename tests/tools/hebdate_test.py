@@ -468,6 +468,12 @@ COLUMN_CASES = [
      + utf8_lines([F_2024_03_26]), b"", 0),
     (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
      b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b'hebdate: line 2: "": empty input\n', 1),
+    # --hex: the hex digits are the field written, and need no quotes; the
+    # header's name goes out as it is.
+    (["--hex", "--field", "2", "--delimiter", ","], b"a,2020-09-19,b\n",
+     b"a," + F_22177.encode() + b",b\n", b"", 0),
+    (["--hex", "--field", "1", "--append", "--header"], b"date\n2020-09-19\n",
+     b"date\tHebrew date\n2020-09-19\t" + F_22177.encode() + b"\n", b"", 0),
 ]
 
 
