@@ -203,6 +203,23 @@ const form_case form_cases[] = {
     {"5 Iyyor 5785", 5785, 8, 5, 0},
     {"5 Sivon 5785", 5785, 9, 5, 0},
     {"9 Ov 5785", 5785, 11, 9, 0},
+    // hebcal's other languages, verbatim: Romanian with ş and Ĥ, French with
+    // a combining mark, Hungarian, Russian
+    {"20th of Teives, 5784", 5784, 4, 20, 0},
+    {"1st of Ti\xC5\x9Frei, 5785", 5785, 1, 1, 0},
+    {"3rd of \xC4\xA4"
+     "e\xC5\x9Fvon, 5785",
+     5785, 2, 3, 0},                                // Ĥeşvon
+    {"15th of \xC5\x9Evat, 5785", 5785, 5, 15, 0},  // Şvat
+    {"2nd of Aior, 5785", 5785, 8, 2, 0},
+    {"1st of H\xCC\xB2"
+     "echvan, 5785",
+     5785, 2, 1, 0},  // H̲echvan
+    {"10th of \xC3\x81"
+     "d\xC3\xA1r II, 5784",
+     5784, 14, 10, 0},                                                                // Ádár II
+    {"Mon, 20th of \xD0\xA2\xD0\xB5\xD0\xB2\xD0\xB5\xD1\x82, 5784", 5784, 4, 20, 2},  // Тевет
+    {"10th of \xD0\x90\xD0\xB4\xD0\xB0\xD1\x80 II, 5784", 5784, 14, 10, 0},           // Адар II
     // ט"ו ניסן ה'תשפ"ה and its variants
     {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
      "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
