@@ -504,18 +504,10 @@ bool is_date_word(std::string_view word) {
   return parse_month_words(alone, at, 0) != 0;
 }
 
-// YEAR-MM-DD with the month codes.
+// YEAR-MM-DD or YEAR/MM/DD with the month codes, as Gregorian dates are read.
 bool parse_numeric(std::string_view text, hebrew_date_text& date) {
-  const std::size_t first = text.find('-');
-  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-  if (second == std::string_view::npos) return false;
-  const std::string_view year = text.substr(0, first);
-  const std::string_view month = text.substr(first + 1, second - first - 1);
-  const std::string_view day = text.substr(second + 1);
-  if (!all_digits(year) || !all_digits(month) || !all_digits(day) || month.size() > 2 ||
-      day.size() > 2) {
-    return false;
-  }
+  std::string_view year, month, day;
+  if (!split_date(text, year, month, day)) return false;
   date.year = digits_value(year);
   date.month = digits_value(month);
   date.day = digits_value(day);
@@ -582,7 +574,7 @@ bool looks_like_hebrew_date(std::string_view text) {
 bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
                         std::string& problem) {
   date = {};
-  const std::size_t dash = text.find('-');
+  const std::size_t dash = text.find_first_of("-/");
   if (dash != std::string_view::npos && all_digits(text.substr(0, dash)) &&
       all_digits(text.substr(dash + 1)) && text.size() - dash - 1 <= 2) {
     date.year = digits_value(text.substr(0, dash));

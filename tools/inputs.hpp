@@ -22,6 +22,11 @@ std::int64_t host_day_count(std::chrono::year_month_day date);
 // "-0001-12-31"; years past <chrono>'s 32767 as well.
 std::string iso_date_of_host_day(std::int64_t count);
 
+// YEAR-MM-DD or YEAR/MM/DD, the month and day of one or two digits, the
+// year of one to nine, one separator throughout: its three parts, or false.
+bool split_date(std::string_view text, std::string_view& year, std::string_view& month,
+                std::string_view& day);
+
 // YYYY-MM-DD or YYYYMMDD, with a year of four or five digits; the month and
 // day may have one digit, and / may stand for - throughout (2020/9/19).
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);

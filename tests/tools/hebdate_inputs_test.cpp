@@ -162,6 +162,7 @@ struct form_case {
 const form_case form_cases[] = {
     {"5785-07-15", 5785, 7, 15, 0},
     {"5784-14-1", 5784, 14, 1, 0},
+    {"5785/7/15", 5785, 7, 15, 0},  // / throughout, as Gregorian dates take it
     {"15 Nisan 5785", 5785, 7, 15, 0},
     {"15 NISSAN 5785", 5785, 7, 15, 0},
     {"Nisan 15, 5785", 5785, 7, 15, 0},
@@ -378,6 +379,7 @@ const refusal_case refusals[] = {
     {"5785-14-01", "no such date: 5785 is a common year"},
     {"5785-15-01", "no month code 15: the codes are 1 to 14"},
     {"5785-00-01", "no month code 0"},
+    {"5785/7-15", "not a Hebrew date"},  // one separator throughout
     {"1 Nisan 0", "no such date: the year 0 is outside 1 to"},
     {"1 Nisan 999999999", "no such date: the year 999999999 is outside 1 to"},
     {"Monday 15 Nisan 5785", "wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday"},
@@ -501,7 +503,7 @@ TEST(gregorian_input, refusal_messages) {
       {"2020-01-00", false, "invalid date '2020-01-00'"},
       {"2020-02-30", false, "invalid date '2020-02-30': February 2020 has 29 days"},
       {"2020-13-01", false, "invalid date '2020-13-01': no month 13"},
-      {"2020-9-x", false, "\"2020-9-x\": not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"2020-9-x", false, "\"2020-9-x\": not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD"},
       {"30 Heshvan 5784", true, "invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days"},
       {"5785-15-01", true, "invalid date '5785-15-01': no month code 15: the codes are 1 to 14"},
       {"Monday 15 Nisan 5785", true,

@@ -38,6 +38,7 @@ ASTERISKS = " ".join(["2A"] * 24)
 # Tuesday 23 Adar I 5760: 2000 is a leap year although a century.
 F_2000_02_29 = "20 F9 EC E9 F9 E9 20 EB 22 E2 20 E0 E3 F8 2D E0 27 20 E4 27 FA F9 22 F1"
 RANGE_NOTE = b"outside the dates the format shows, 1 January 1582 to 29 Tishri 23761"
+NOT_A_DATE = b"not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD"
 
 # (arguments, expected fields in hexadecimal): dates and widths.
 FIELD_CASES = [
@@ -288,6 +289,7 @@ MARK_ON, MARK_OFF = b"\x1b[7m", b"\x1b[27m"
 HEBREW_CASES = [
     ("1 Tishri 5781", "2020-09-19 22177 " + F_22177),
     ("5784-14-16", "2024-03-26 23461 " + F_2024_03_26),
+    ("5784/14/16", "2024-03-26 23461 " + F_2024_03_26),
     ("Tuesday 16 adar-II 5784", "2024-03-26 23461 " + F_2024_03_26),
     # ט"ז אדר-ב' ה'תשפ"ד and שלישי ט״ז אדר-ב׳ תשפ״ד (Hebrew marks, no thousands)
     ("\u05d8\"\u05d6 \u05d0\u05d3\u05e8-\u05d1' \u05d4'\u05ea\u05e9\u05e4\"\u05d3",
@@ -411,7 +413,7 @@ def check_all_widths(r, args):
 STDIN_CASES = [
     (["--hex", "-"], b"2020-09-19\n12x\n\n2024-03-26\r\n  2020-02-30 \n2024-03-26",
      [F_22177, "", "", F_2024_03_26, "", F_2024_03_26],
-     b'hebdate: line 2: "12x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 2: "12x": ' + NOT_A_DATE + b"\n"
      b"hebdate: line 3: empty line\n"
      b"hebdate: line 5: invalid date '2020-02-30': February 2020 has 29 days\n", 1),
     # Day counts, most read in place, with blank and bad lines among them.
@@ -431,9 +433,9 @@ STDIN_CASES = [
     # What the user typed is quoted whole: a NUL and control bytes as escapes,
     # valid UTF-8 as it is, other text as Windows-1255 (\xE0 is alef).
     (["-"], b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n", ["", "", ""],
-     b'hebdate: line 1: "20\\x00x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-     b'hebdate: line 2: "\\x1B[31m\xd7\x90\\\\": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-     b'hebdate: line 3: "\xd7\x90": not a date of the form YYYY-MM-DD or YYYYMMDD\n', 1),
+     b'hebdate: line 1: "20\\x00x": ' + NOT_A_DATE + b"\n"
+     b'hebdate: line 2: "\\x1B[31m\xd7\x90\\\\": ' + NOT_A_DATE + b"\n"
+     b'hebdate: line 3: "\xd7\x90": ' + NOT_A_DATE + b"\n", 1),
 ]
 
 
@@ -451,7 +453,7 @@ COLUMN_CASES = [
      b'name,date,n\r\n"Smith, J",' + csv_field(F_22177) + b",1\r\n"
      b'"two\r\nlines, ""q""",' + csv_field(F_2024_03_26) + b",2\r\nx,,3\r\nshort\r\n"
      b"last," + csv_field(F_22177) + b",",
-     b'hebdate: line 5: "bad": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 5: "bad": ' + NOT_A_DATE + b"\n"
      b"hebdate: line 6: no field 2\n", 1),
     # A quoted date, --append with a name for the new column; the byte-order
     # mark a spreadsheet writes is kept, and is not part of the first field.
