@@ -564,7 +564,7 @@ bool looks_like_hebrew_date(std::string_view text) {
   one_byte_text one_byte;
   if (!to_one_byte_form(text, one_byte, problem)) return false;
   const word_list words = split_words(one_byte.view());
-  for (std::size_t i = 0; i < words.size() && words.size() > 1; ++i) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
     std::size_t at = i;
     if (parse_month_words(words, at, 0) != 0) return true;
   }

@@ -60,9 +60,10 @@ bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int6
                        std::string& problem);
 
 // Whether a text that is no Gregorian date is a Hebrew one typed without
-// --hebrew: it names a Hebrew month, in Latin or Hebrew letters, beside other
-// words ("15 Nisan 5785", "Nisan 5785"), or reads as a Hebrew date with a
-// year above 4000 ("5785-13-01"), the years no Gregorian input means.
+// --hebrew: it names a Hebrew month, in Latin, Cyrillic or Hebrew letters,
+// alone or beside other words ("15 Nisan 5785", "Nisan"), or reads as a
+// Hebrew date with a year above 4000 ("5785-13-01"), the years no Gregorian
+// input means.
 bool looks_like_hebrew_date(std::string_view text);
 
 // Latin names for messages and headings: "Nisan", "Adar II".

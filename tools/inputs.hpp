@@ -40,10 +40,13 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
 // Any other reason follows the quoted text: "2020-9-x": not a date of ...
 std::string refusal_message(std::string_view text, std::string_view problem);
 
-// The first host day of the Gregorian year 4001: a later year is more likely
-// a Hebrew one typed without --hebrew.
+// The host days of the Gregorian years 4001 to 9999: such a year is more
+// likely a Hebrew one typed without --hebrew; a year of five digits is typed
+// on purpose.
 inline constexpr std::int64_t first_day_after_year_4000 =
     (std::chrono::sys_days{std::chrono::year{4001} / 1 / 1} - host_epoch).count();
+inline constexpr std::int64_t first_day_of_year_10000 =
+    (std::chrono::sys_days{std::chrono::year{10000} / 1 / 1} - host_epoch).count();
 
 // A decimal or exponent number, "nan" or "inf" in any case, signed or not.
 bool parse_day_count(std::string_view text, double& value, std::string& problem);

@@ -522,9 +522,9 @@ TEST(gregorian_input, refusal_messages) {
   }
 }
 
-// A Hebrew date typed without --hebrew is told so: any Hebrew month name
-// among other words, or a Hebrew date's form with a year no Gregorian date
-// means; never a Gregorian date or a bare word.
+// A Hebrew date typed without --hebrew is told so: any Hebrew month name,
+// alone or among other words, or a Hebrew date's form with a year no
+// Gregorian date means; never a Gregorian date or another word.
 TEST(hebrew_input, looks_like_a_hebrew_date) {
   struct hint_case {
     const char* text;
@@ -541,7 +541,9 @@ TEST(hebrew_input, looks_like_a_hebrew_date) {
       {"2020-09-19", false},
       {"2020-13-01", false},
       {"4000-07-15", false},
-      {"Nisan", false},
+      {"Nisan", true},
+      {"\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F", true},  // ניסן
+      {"Sunday", false},
       {"15 March 2020", false},
       {"12x", false},
       {"", false},

@@ -80,6 +80,9 @@ ERROR_CASES = [
     (["2020-13-01"], None, "hebdate: invalid date '2020-13-01': no month 13", 1),
     (["2020-9/19"], None, '"2020-9/19": not a date of the form YYYY-MM-DD', 1),
     (["15 Nisan 5785"], None, 'hebdate: "15 Nisan 5785" looks like a Hebrew date; use --hebrew', 1),
+    (["nisan"], None, 'hebdate: "nisan" looks like a Hebrew date; use --hebrew', 1),
+    (["\u05e0\u05d9\u05e1\u05df"], None,
+     'hebdate: "\u05e0\u05d9\u05e1\u05df" looks like a Hebrew date; use --hebrew', 1),
     (["22177"], None, '"22177": not a date of the form YYYY-MM-DD', 1),
     (["--days", "12x"], None, 'hebdate: "12x": not a number', 1),
     (["--days", "1e400"], None, '"1e400": outside the range of a double', 1),
@@ -151,10 +154,10 @@ ERROR_CASES = [
      'hebdate: "\u05d8"\u05d5 \u05e0\u05d9\u05e1\u05e0\u05df": not a Hebrew date: '
      '"\u05e0\u05d9\u05e1\u05e0\u05df" is not part of one'.encode("cp1255"), 1),
     (RAW + ["-"], "\u05e0\u05d9\u05e1\u05df\n".encode("cp1255"),
-     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df": not a date'.encode("cp1255"), 1),
+     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df" looks like a Hebrew date'.encode("cp1255"), 1),
     (RAW + ["\u2603\u2019"], None, b'hebdate: "\\xE2\\x98\\x83\x92": not a date', 1),
     (["-"], "\u05e0\u05d9\u05e1\u05df\n".encode("cp1255"),
-     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df": not a date'.encode(), 1),
+     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df" looks like a Hebrew date'.encode(), 1),
 ] + [
     # Options that contradict each other, in either order.
     (first + second + rest, None, message, 2)
@@ -568,6 +571,12 @@ def check_errors(r, args):
     r.expect("a year above 4000 on standard input", (done.returncode, done.stdout),
              (0, hex_lines([F_22177]) + b'hebdate: line 2: "5785-07-15" looks like a Hebrew date; '
               b"use --hebrew\n" + hint_field + hex_lines([F_22177])))
+    # So is a month of one, in its view; a year of five digits is typed on
+    # purpose.
+    rc, out, err = r.run(["--month", "5785-07"])
+    r.expect("a month above 4000", (rc, b"July 5785" in out.split(b"\n")[0], err),
+             (0, True, b'hebdate: "5785-07" looks like a Hebrew date; use --hebrew\n'))
+    r.expect("a year of five digits", r.run(["--hex", "19999-12-01"])[::2], (0, b""))
     rc, out, err = r.run(["--module", args.empty_module, "2020-09-19"])
     r.expect("module without exports", (rc, out, b"no export mcn_main" in err), (3, b"", True))
 
