@@ -128,6 +128,13 @@ ERROR_CASES = [
     (["--frob"], None, "hebdate: unknown option --frob", 2),
     (["+%d", "--all-widths"], None, "+FORMAT writes one text a date", 2),
     (["--marks", "x"], None, 'hebdate: marks "x": not ascii or hebrew', 2),
+    (["--marks", "hebrew", "2025-04-13"], None, "hebdate: --marks goes with +FORMAT", 2),
+    # Only the first operand is a +FORMAT, as for date.
+    (["2025-04-13", "+%d"], None, 'hebdate: "+%d": a +FORMAT comes before the inputs', 2),
+    (["+%d", "2025-04-13", "+%m"], None, "hebdate: extra operand '+%m'", 2),
+    (["--month", "2026-12", "--month", "2027-01"], None,
+     "hebdate: --month given twice: give one month", 2),
+    (["--year=2026", "--year"], None, "hebdate: --year given twice: give one year", 2),
     (["--encoding", "cp1255", "+\u2721"], None, "no such character in Windows-1255", 2),
     (["--module", "/nonexistent/qorvelin.so", "2020-09-19"], None,
      "cannot load /nonexistent/qorvelin.so", 3),
@@ -163,6 +170,7 @@ ERROR_CASES = [
     (first + second + rest, None, message, 2)
     for one, other, rest, message in [
         (["--days"], ["--hebrew"], ["5"], "--days and --hebrew read inputs in two ways"),
+        (["--hex"], ["--encoding", "utf-8"], [], "--hex and --encoding choose the output in two ways"),
         (["--month", "2026-12"], ["--all-widths"], [], "--month shows fields of width 24 as text"),
         (["--month", "2026-12"], ["--hex"], [], "--month shows fields of width 24 as text"),
         (["--month", "2026-12"], ["-w", "9"], [], "--month shows fields of width 24 as text"),
