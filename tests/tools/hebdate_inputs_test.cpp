@@ -17,7 +17,10 @@
 
 #include "calendar/hebrew_date.hpp"
 #include "render/format_request.hpp"
+#include "render/hebdate_format.hpp"
 #include "tests/module/module_fixture.hpp"
+#include "tools/command_line.hpp"
+#include "tools/format_range.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
@@ -25,8 +28,8 @@
 namespace qorvelin::tools {
 namespace {
 
-constexpr std::int64_t first_shown = -138061;
-constexpr std::int64_t last_shown = 6589335;
+constexpr auto first_shown = static_cast<std::int64_t>(first_accepted_value);
+constexpr auto last_shown = static_cast<std::int64_t>(first_refused_value) - 1;
 
 // UTF-8 of the module's Windows-1255 bytes (Hebrew letters and ASCII), with
 // the ASCII geresh and gershayim or the Hebrew ones.
@@ -101,7 +104,7 @@ TEST_F(hebrew_fields_test, every_width_24_field_reads_back) {
     const std::string f = field(count, 24);
     const std::string_view year = last_word(f);
     hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + 2088938), date);
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
     if (date.year >= 23000) {  // the format writes no year
       ++without_year;
       continue;
@@ -136,7 +139,7 @@ TEST_F(hebrew_fields_test, narrower_fields_read_back) {
   std::int64_t checked = 0;
   for (std::int64_t count = first_shown; count < 6311367; count += 61) {
     hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + 2088938), date);
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
     std::string full(last_word(field(count, 24)));
     if (!has_thousands_letter(full)) continue;
     const std::string shortened = full.substr(2);
@@ -590,6 +593,20 @@ TEST(day_count_input, plain_lines_read_in_place_as_parse_day_count_reads_them) {
     ASSERT_TRUE(parse_day_count(c.bytes.substr(0, c.length - 1), general, problem));
     EXPECT_EQ(value, general) << quoted(c.bytes);
     EXPECT_EQ(std::signbit(value), std::signbit(general)) << quoted(c.bytes);
+  }
+}
+
+// --help is a constant text: the module's dates and widths in it are held
+// to the module's header here.
+TEST(command_line, help_gives_the_module_s_dates_and_widths) {
+  std::string help = usage_text;
+  for (char& c : help) c = c == '\n' ? ' ' : c;  // sentences across line ends
+  const std::string& range = outside_range_text();
+  const std::string widest = std::to_string(hebdate_max_width);
+  for (const std::string& said : {range.substr(range.find(", ") + 2),
+                                  "default " + widest + " (the module takes 1 to " + widest,
+                                  "the widths 1 to " + widest + " "}) {
+    EXPECT_NE(help.find(said), std::string::npos) << said;
   }
 }
 
