@@ -19,7 +19,9 @@ const char usage_text[] =
     "does.\n"
     "\n"
     "Inputs (none: today):\n"
-    "  YYYY-MM-DD, YYYYMMDD  a proleptic Gregorian date, the year of 4 or 5 digits\n"
+    "  YYYY-MM-DD, YYYY/M/D, YYYYMMDD\n"
+    "                        a proleptic Gregorian date, the year of 4 or 5 digits,\n"
+    "                        the month and day of 1 or 2 with - or / throughout\n"
     "  today, yesterday, tomorrow\n"
     "                        the local date, or the day before or after it\n"
     "  -                     one input a line from standard input, one line out for\n"
@@ -29,10 +31,12 @@ const char usage_text[] =
     "-inf).\n"
     "\n"
     "Hebrew dates (--hebrew; each gives its Gregorian date, day count and field):\n"
-    "  5785-07-15            year, month code and day\n"
-    "  15 Nisan 5785         a Latin month name, in any case and the common spellings\n"
-    "                        (Tishrei, Cheshvan, Adar I, Adar1, Adar-II); also\n"
-    "                        Nisan 15, 5785 and Sunday 15 Nisan 5785\n"
+    "  5785-07-15, 5785/7/15 year, month code and day\n"
+    "  15 Nisan 5785         a month name in Latin or Cyrillic letters, in any case:\n"
+    "                        as hebcal writes it in any of its languages (Sh'vat,\n"
+    "                        Teves, Tischrei), or a common spelling (Tishrei,\n"
+    "                        Cheshvan, Adar I, Adar1, Adar-II); also Nisan 15, 5785\n"
+    "                        and Sunday 15 Nisan 5785\n"
     "  Hebrew text           the Hebrew letters as hebdate writes them, in UTF-8 or\n"
     "                        Windows-1255, with ' and \" or the Hebrew geresh and\n"
     "                        gershayim (U+05F3, U+05F4), with or without the weekday\n"
@@ -327,8 +331,9 @@ bool parse_arguments(int argc, char** argv, options& o) {
   };
 
   bool hex = false, days = false, hebrew = false, delimiter_given = false;
-  bool width_given = false, millennium_given = false;
+  bool width_given = false, millennium_given = false, encoding_given = false, marks_given = false;
   bool month_option = false, year_view = false;
+  int month_options = 0, year_options = 0;
   // The first operand is the +FORMAT when it starts with +, as for date.
   const auto add_operand = [&](const char* operand) {
     if (o.inputs.empty() && o.format.empty() && operand[0] == '+') {
@@ -409,6 +414,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
       case code_month:
       case code_year:
         (code == code_year ? year_view : month_option) = true;
+        ++(code == code_year ? year_options : month_options);
         if (optarg != nullptr) o.month = trimmed(optarg);
         break;
       case code_three_months:
@@ -428,6 +434,8 @@ bool parse_arguments(int argc, char** argv, options& o) {
         if (!parse_value(code, trimmed(optarg), o)) return false;
         width_given = width_given || code == code_width;
         millennium_given = millennium_given || code == code_millennium;
+        encoding_given = encoding_given || code == code_encoding;
+        marks_given = marks_given || code == code_marks;
         break;
     }
   }
@@ -438,7 +446,23 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if (days) o.kind = input_kind::day_counts;
   if (hebrew) o.kind = input_kind::hebrew_dates;
   if (millennium_given && !hebrew) return usage_error("--millennium goes with --hebrew");
+  if (hex && encoding_given) {
+    return usage_error("--hex and --encoding choose the output in two ways: give one");
+  }
   if (hex) o.form = output_form::hex;
+  if (marks_given && o.format.empty()) return usage_error("--marks goes with +FORMAT");
+  // Only the first operand can be the +FORMAT, as for date; a later one that
+  // starts with + is a misplaced or second one, unless it is a day count.
+  for (const std::string& input : o.inputs) {
+    double value = 0;
+    std::string ignored;
+    if (!input.starts_with('+') ||
+        (o.kind == input_kind::day_counts && parse_day_count(trimmed(input), value, ignored))) {
+      continue;
+    }
+    if (!o.format.empty()) return usage_error("extra operand " + quoted(input, '\''));
+    return usage_error(quoted(input) + ": a +FORMAT comes before the inputs");
+  }
   if (o.kind != input_kind::day_counts && !dash_threes.empty()) {
     for (auto at = dash_threes.rbegin(); at != dash_threes.rend(); ++at) {
       o.inputs.erase(o.inputs.begin() + static_cast<std::ptrdiff_t>(*at));
@@ -455,6 +479,10 @@ bool parse_arguments(int argc, char** argv, options& o) {
   }
   o.month_view = month_option || o.three_months || year_view;
   o.year_view = year_view;
+  if (month_options > 1 || year_options > 1) {
+    return usage_error(month_options > 1 ? "--month given twice: give one month"
+                                         : "--year given twice: give one year");
+  }
   if (year_view && (month_option || o.three_months)) {
     return usage_error("--year shows a whole year: no --month or -3");
   }

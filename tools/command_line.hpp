@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/format_request.hpp"
 #include "tools/field_writer.hpp"
 #include "tools/hebrew_input.hpp"
 
@@ -14,7 +15,6 @@ enum class input_kind { dates, day_counts, hebrew_dates };
 // --color: when the month views mark today in reverse video.
 enum class color_when { never, always, terminal };
 
-inline constexpr std::int32_t default_width = 24;
 // Without validation the module writes whatever width it is given; the
 // program keeps that to a field it can hold.
 inline constexpr std::int32_t largest_unvalidated_width = 4096;
@@ -23,7 +23,7 @@ inline constexpr std::int32_t largest_unvalidated_width = 4096;
 inline constexpr std::int32_t last_millennium = 24;
 
 struct options {
-  std::int32_t width = default_width;
+  std::int32_t width = hebdate_max_width;
   bool validate = true;
   bool all_widths = false;
   input_kind kind = input_kind::dates;
@@ -48,6 +48,8 @@ struct options {
   std::vector<std::string> inputs;  // as typed
 };
 
+// --help. Its range of dates and widths are the module's (a test holds them
+// to its header).
 extern const char usage_text[];
 
 // False after a message on standard error: a usage error (exit status 2).

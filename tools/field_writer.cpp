@@ -11,6 +11,16 @@ namespace {
 constexpr std::size_t chunk_size = 64 * 1024;
 }  // namespace
 
+char* spell_hex_bytes(std::string_view bytes, char* to) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) *to++ = ' ';
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    *to++ = hex_digits[byte >> 4];
+    *to++ = hex_digits[byte & 0x0F];
+  }
+  return to;
+}
+
 field_writer::field_writer(std::FILE* out, output_form form)
     : out_(out), form_(form), pending_(chunk_size) {}
 
@@ -28,14 +38,7 @@ void field_writer::field(std::string_view bytes) {
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
     return;
   }
-  if (bytes.empty()) return;
-  char* at = room(3 * bytes.size() - 1);  // "20 E0 27"
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) *at++ = ' ';
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    *at++ = hex_digits[byte >> 4];
-    *at++ = hex_digits[byte & 0x0F];
-  }
+  if (!bytes.empty()) spell_hex_bytes(bytes, room(3 * bytes.size() - 1));
 }
 
 void field_writer::make_room(std::size_t size) {

@@ -14,6 +14,10 @@ namespace qorvelin::tools {
 
 enum class output_form { utf8, windows_1255, hex };
 
+// `bytes` in hexadecimal as --hex writes a field ("20 E0 27"), 3 * size - 1
+// characters at `to`; the end of them.
+char* spell_hex_bytes(std::string_view bytes, char* to);
+
 class field_writer {
  public:
   field_writer(std::FILE* out, output_form form);

@@ -28,6 +28,7 @@
 #include "tools/date_template.hpp"
 #include "tools/field_output.hpp"
 #include "tools/field_writer.hpp"
+#include "tools/input_reading.hpp"
 #include "tools/inputs.hpp"
 #include "tools/module_location.hpp"
 #include "tools/module_report.hpp"
@@ -100,6 +101,7 @@ void write_month(field_output& out) {
     return true;
   };
   std::string grid;
+  if (const std::string hint = month_hint(o); !hint.empty()) out.note(0, hint);
   run_month_view(
       o, field_of, [&](const std::string& message) { out.fail(0, message); }, grid);
   out.writer().field(grid);

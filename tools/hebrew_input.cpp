@@ -11,11 +11,13 @@ namespace qorvelin::tools {
 namespace {
 
 // The text is first brought to one byte a character: ASCII in lower case,
-// Hebrew letters as their Windows-1255 codes (0xE0 alef .. 0xFA tav), every
-// form of geresh as ' and of gershayim as ", every dash as -. Hebrew words
-// below are spelled in those codes.
+// Hebrew letters as their Windows-1255 codes (0xE0 alef .. 0xFA tav),
+// Cyrillic letters as the Windows-1251 codes of their capitals (0xC0 А ..
+// 0xDF Я), every form of geresh as ' and of gershayim as ", every dash as -.
+// Hebrew and Cyrillic words below are spelled in those codes.
 constexpr unsigned char first_letter = 0xE0;
 constexpr unsigned char last_letter = 0xFA;
+constexpr unsigned char first_cyrillic = 0xC0;
 
 bool is_letter(char c) {
   const auto b = static_cast<unsigned char>(c);
@@ -46,11 +48,30 @@ constexpr char unreadable = '\x01';
 // One character in the one-byte form, or 0 to drop it: the vowel points and
 // cantillation marks (general category Mn in U+0591 to U+05C7) and the
 // bidirectional controls, which a web page or word processor adds and which
-// change nothing the date says.
+// change nothing the date says. The Latin letters with marks that month
+// names in Romanian, Hungarian, French and Spanish carry (Tişrei, Ádár,
+// Tévet) are read as their plain letters.
 int from_code_point(char32_t c) {
   if (c < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<int>(c - 'A' + 'a') : static_cast<int>(c);
   if (c >= 0x05D0 && c <= 0x05EA) return static_cast<int>(first_letter + (c - 0x05D0));
+  if (c >= 0x0410 && c <= 0x044F) return first_cyrillic + static_cast<int>((c - 0x0410) % 32);
   switch (c) {
+    case 0x00C1:  // Á á Â â
+    case 0x00E1:
+    case 0x00C2:
+    case 0x00E2:
+      return 'a';
+    case 0x00C9:  // É é
+    case 0x00E9:
+      return 'e';
+    case 0x0124:  // Ĥ ĥ
+    case 0x0125:
+      return 'h';
+    case 0x015E:  // Ş ş, and Ș ș with the comma below that Romanian prefers
+    case 0x015F:
+    case 0x0218:
+    case 0x0219:
+      return 's';
     case 0x05F3:  // Hebrew geresh
     case 0x2018:
     case 0x2019:
@@ -95,7 +116,13 @@ bool to_one_byte_form(std::string_view text, one_byte_text& out, std::string& pr
     char32_t c = 0;
     const std::size_t length = utf8 ? utf8_sequence(text.substr(at), c) : 1;
     if (!utf8) c = windows_1255_character(static_cast<unsigned char>(text[at]));
-    const int one_byte = c == 0 ? unreadable : from_code_point(c);  // a NUL, or no character
+    int one_byte = c == 0 ? unreadable : from_code_point(c);  // a NUL, or no character
+    // A combining Latin mark (H̲echvan, or Tévet with its accent apart) on a
+    // Latin letter; with no letter to sit on it is no part of a date.
+    if (c >= 0x0300 && c <= 0x036F) {
+      const char before = out.size > 0 ? out.bytes[out.size - 1] : ' ';
+      one_byte = before >= 'a' && before <= 'z' ? 0 : unreadable;
+    }
     if (one_byte != 0) {
       if (out.size == longest_text) {
         problem = "not a Hebrew date: too long";
@@ -144,14 +171,18 @@ struct name_entry {
   std::int32_t code;
 };
 
-// Month names, Hebrew and Latin: hebcal's Sephardic and Ashkenazic spellings
-// (Sh'vat, Teves, Cheshvon, Odor, Iyyor, Nison, Sivon, Ov) and the other
-// common ones. Apostrophes are all ' by now.
+// Month names, Hebrew, Latin and Cyrillic: every spelling hebcal writes, in
+// English with its Sephardic and Ashkenazic spellings (Sh'vat, Teves,
+// Cheshvon, Odor, Iyyor, Nison, Sivon, Ov) and in each of its other
+// languages (Romanian Tişrei as tisrei, German Tischrei, Russian Тишрей),
+// and the other common ones. Apostrophes are all ' by now.
 constexpr name_entry month_words[] = {
     {"\xFA\xF9\xF8\xE9", 1},  // תשרי
     {"tishri", 1},
     {"tishrei", 1},
     {"tishre", 1},
+    {"tisrei", 1},
+    {"tischrei", 1},
     {"\xE7\xF9\xE5\xEF", 2},          // חשון
     {"\xE7\xF9\xE5\xE5\xEF", 2},      // חשוון
     {"\xEE\xF8\xE7\xF9\xE5\xEF", 2},  // מרחשון
@@ -163,21 +194,34 @@ constexpr name_entry month_words[] = {
     {"hesvan", 2},
     {"marheshvan", 2},
     {"marcheshvan", 2},
+    {"hesvon", 2},
+    {"cheschwan", 2},
+    {"jeshvan", 2},
+    {"hechvan", 2},
     {"\xEB\xF1\xEC\xE5", 3},  // כסלו
     {"\xEB\xF1\xEC\xE9\xE5", 3},
     {"kislev", 3},
     {"chislev", 3},
+    {"kislew", 3},
+    {"kislav", 3},
+    {"kiszlev", 3},
     {"\xE8\xE1\xFA", 4},  // טבת
     {"tevet", 4},
     {"teves", 4},
     {"teyves", 4},
     {"teveth", 4},
     {"tebeth", 4},
+    {"teives", 4},
+    {"tewet", 4},
     {"\xF9\xE1\xE8", 5},  // שבט
     {"sh'vat", 5},
     {"shevat", 5},
     {"shvat", 5},
     {"shebat", 5},
+    {"svat", 5},
+    {"savat", 5},
+    {"schwat", 5},
+    {"chevat", 5},
     {"\xE0\xE3\xF8", 6},  // אדר
     {"adar", 6},
     {"odor", 6},
@@ -188,25 +232,46 @@ constexpr name_entry month_words[] = {
     {"nisan", 7},
     {"nissan", 7},
     {"nison", 7},
+    {"niszan", 7},
     {"\xE0\xE9\xE9\xF8", 8},  // אייר
     {"\xE0\xE9\xF8", 8},
     {"iyar", 8},
     {"iyyar", 8},
     {"iyyor", 8},
+    {"aior", 8},
+    {"aiar", 8},
+    {"ijar", 8},
     {"\xF1\xE9\xE5\xEF", 9},  // סיון
     {"\xF1\xE9\xE5\xE5\xEF", 9},
     {"sivan", 9},
     {"sivon", 9},
     {"siwan", 9},
+    {"szivan", 9},
     {"\xFA\xEE\xE5\xE6", 10},  // תמוז
     {"tammuz", 10},
     {"tamuz", 10},
+    {"tammus", 10},
+    {"tammouz", 10},
     {"\xE0\xE1", 11},  // אב
     {"av", 11},
     {"ov", 11},
     {"ab", 11},
+    {"aw", 11},
     {"\xE0\xEC\xE5\xEC", 12},  // אלול
     {"elul", 12},
+    {"eloul", 12},
+    {"\xD2\xC8\xD8\xD0\xC5\xC9", 1},  // Тишрей
+    {"\xD5\xC5\xD8\xC2\xC0\xCD", 2},  // Хешван
+    {"\xCA\xC8\xD1\xCB\xC5\xC2", 3},  // Кислев
+    {"\xD2\xC5\xC2\xC5\xD2", 4},      // Тевет
+    {"\xD8\xC2\xC0\xD2", 5},          // Шват
+    {"\xC0\xC4\xC0\xD0", 6},          // Адар
+    {"\xCD\xC8\xD1\xC0\xCD", 7},      // Нисан
+    {"\xC8\xDF\xD0", 8},              // Ияр
+    {"\xD1\xC8\xC2\xC0\xCD", 9},      // Сиван
+    {"\xD2\xC0\xCC\xD3\xC7", 10},     // Тамуз
+    {"\xC0\xC2", 11},                 // Ав
+    {"\xDD\xCB\xD3\xCB", 12},         // Элул
 };
 
 // What follows Adar in a leap year: 13 for Adar I, 14 for Adar II.
@@ -439,18 +504,10 @@ bool is_date_word(std::string_view word) {
   return parse_month_words(alone, at, 0) != 0;
 }
 
-// YEAR-MM-DD with the month codes.
+// YEAR-MM-DD or YEAR/MM/DD with the month codes, as Gregorian dates are read.
 bool parse_numeric(std::string_view text, hebrew_date_text& date) {
-  const std::size_t first = text.find('-');
-  const std::size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
-  if (second == std::string_view::npos) return false;
-  const std::string_view year = text.substr(0, first);
-  const std::string_view month = text.substr(first + 1, second - first - 1);
-  const std::string_view day = text.substr(second + 1);
-  if (!all_digits(year) || !all_digits(month) || !all_digits(day) || month.size() > 2 ||
-      day.size() > 2) {
-    return false;
-  }
+  std::string_view year, month, day;
+  if (!split_date(text, year, month, day)) return false;
   date.year = digits_value(year);
   date.month = digits_value(month);
   date.day = digits_value(day);
@@ -507,7 +564,7 @@ bool looks_like_hebrew_date(std::string_view text) {
   one_byte_text one_byte;
   if (!to_one_byte_form(text, one_byte, problem)) return false;
   const word_list words = split_words(one_byte.view());
-  for (std::size_t i = 0; i < words.size() && words.size() > 1; ++i) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
     std::size_t at = i;
     if (parse_month_words(words, at, 0) != 0) return true;
   }
@@ -517,7 +574,7 @@ bool looks_like_hebrew_date(std::string_view text) {
 bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
                         std::string& problem) {
   date = {};
-  const std::size_t dash = text.find('-');
+  const std::size_t dash = text.find_first_of("-/");
   if (dash != std::string_view::npos && all_digits(text.substr(0, dash)) &&
       all_digits(text.substr(dash + 1)) && text.size() - dash - 1 <= 2) {
     date.year = digits_value(text.substr(0, dash));

@@ -1,7 +1,7 @@
 #pragma once
 // Hebrew dates as a person writes them, for hebdate --hebrew:
 //
-//   5785-07-15                numeric: year, month code, day
+//   5785-07-15, 5785/7/15     numeric: year, month code, day
 //   15 Nisan 5785             Latin month names in any case, with hebcal's
 //   Nisan 15, 5785            spellings and the other common ones; Adar I /
 //   15th of Sh'vat, 5786      Adar 1 / Adar1 / Adar-I / Adar Aleph; hebcal's
@@ -44,8 +44,8 @@ struct hebrew_date_text {
 bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
                             std::string& problem);
 
-// A month: YEAR-MM with a month code, or a month and year as in a date
-// ("Adar II 5784", "טבת תשפ"ז"); `date.day` is left 0.
+// A month: YEAR-MM or YEAR/MM with a month code, or a month and year as in
+// a date ("Adar II 5784", "טבת תשפ"ז"); `date.day` is left 0.
 bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
                         std::string& problem);
 
@@ -60,9 +60,10 @@ bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int6
                        std::string& problem);
 
 // Whether a text that is no Gregorian date is a Hebrew one typed without
-// --hebrew: it names a Hebrew month, in Latin or Hebrew letters, beside other
-// words ("15 Nisan 5785", "Nisan 5785"), or reads as a Hebrew date with a
-// year above 4000 ("5785-13-01"), the years no Gregorian input means.
+// --hebrew: it names a Hebrew month, in Latin, Cyrillic or Hebrew letters,
+// alone or beside other words ("15 Nisan 5785", "Nisan"), or reads as a
+// Hebrew date with a year above 4000 ("5785-13-01"), the years no Gregorian
+// input means.
 bool looks_like_hebrew_date(std::string_view text);
 
 // Latin names for messages and headings: "Nisan", "Adar II".

@@ -8,6 +8,31 @@
 
 namespace qorvelin::tools {
 
+namespace {
+
+// Whether a Gregorian date read as `count`, or refused, is likelier a Hebrew
+// date typed without --hebrew: then the hint, else "".
+std::string hebrew_hint(std::string_view typed, std::string_view text, bool read,
+                        std::int64_t count) {
+  if (read && (count < first_day_after_year_4000 || count >= first_day_of_year_10000)) return "";
+  if (!looks_like_hebrew_date(text)) return "";
+  return quoted(typed) + " looks like a Hebrew date; use --hebrew";
+}
+
+}  // namespace
+
+std::string month_hint(const options& o) {
+  const std::string_view text = trimmed(o.month);
+  const std::size_t separator = text.find_first_of("-/");
+  if (o.kind != input_kind::dates || o.year_view || separator == std::string_view::npos) return "";
+  // Its first day, as the month view reads it.
+  const std::string first = std::string(text) + text[separator] + "1";
+  std::int64_t count = 0;
+  std::string problem;
+  if (!parse_gregorian_date(first, count, problem)) return "";
+  return hebrew_hint(o.month, first, true, count);
+}
+
 bool parse_input(std::string_view typed, const options& o, double& value, std::string& problem,
                  std::string& hint) {
   hint.clear();
@@ -27,13 +52,11 @@ bool parse_input(std::string_view typed, const options& o, double& value, std::s
       case input_kind::dates:
         read = parse_gregorian_date(text, count, problem);
         // Refused, or a year no Gregorian input is likely to mean: still written.
-        if ((!read || count >= first_day_after_year_4000) && looks_like_hebrew_date(text)) {
-          const std::string said = quoted(typed) + " looks like a Hebrew date; use --hebrew";
-          if (!read) {
-            problem = said;
-            return false;
-          }
-          hint = said;
+        hint = hebrew_hint(typed, text, read, count);
+        if (!read && !hint.empty()) {
+          problem = hint;
+          hint.clear();
+          return false;
         }
         break;
       case input_kind::hebrew_dates:

@@ -74,25 +74,36 @@ std::string iso_date_of_host_day(std::int64_t count) {
   return text;
 }
 
-bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
-  std::string_view year_digits, month_digits, day_digits;
+bool split_date(std::string_view text, std::string_view& year, std::string_view& month,
+                std::string_view& day) {
   // One separator throughout, as GNU date takes them: 2020-9-19, 2020/09/19.
   const char separator = text.find('/') != std::string_view::npos ? '/' : '-';
   const std::size_t first = text.find(separator);
   const std::size_t second =
       first == std::string_view::npos ? first : text.find(separator, first + 1);
-  if (first == std::string_view::npos && (text.size() == 8 || text.size() == 9)) {
+  if (second == std::string_view::npos) return false;
+  year = text.substr(0, first);
+  month = text.substr(first + 1, second - first - 1);
+  day = text.substr(second + 1);
+  return all_digits(year) && all_digits(month) && all_digits(day) && month.size() <= 2 &&
+         day.size() <= 2;
+}
+
+bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
+  std::string_view year_digits, month_digits, day_digits;
+  bool split = false;
+  if (text.size() == 8 || text.size() == 9) {
     year_digits = text.substr(0, text.size() - 4);  // YYYYMMDD
     month_digits = text.substr(text.size() - 4, 2);
     day_digits = text.substr(text.size() - 2);
-  } else if ((first == 4 || first == 5) && second != std::string_view::npos &&
-             second - first <= 3 && text.size() - second <= 3) {
-    year_digits = text.substr(0, first);
-    month_digits = text.substr(first + 1, second - first - 1);
-    day_digits = text.substr(second + 1);
+    split = all_digits(year_digits) && all_digits(month_digits) && all_digits(day_digits);
   }
-  if (!all_digits(year_digits) || !all_digits(month_digits) || !all_digits(day_digits)) {
-    problem = "not a date of the form YYYY-MM-DD or YYYYMMDD";
+  if (!split) {
+    split = split_date(text, year_digits, month_digits, day_digits) &&
+            (year_digits.size() == 4 || year_digits.size() == 5);
+  }
+  if (!split) {
+    problem = "not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD";
     return false;
   }
   const std::int32_t year = digits_value(year_digits);

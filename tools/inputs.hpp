@@ -22,6 +22,11 @@ std::int64_t host_day_count(std::chrono::year_month_day date);
 // "-0001-12-31"; years past <chrono>'s 32767 as well.
 std::string iso_date_of_host_day(std::int64_t count);
 
+// YEAR-MM-DD or YEAR/MM/DD, the month and day of one or two digits, the
+// year of one to nine, one separator throughout: its three parts, or false.
+bool split_date(std::string_view text, std::string_view& year, std::string_view& month,
+                std::string_view& day);
+
 // YYYY-MM-DD or YYYYMMDD, with a year of four or five digits; the month and
 // day may have one digit, and / may stand for - throughout (2020/9/19).
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);
@@ -35,10 +40,13 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
 // Any other reason follows the quoted text: "2020-9-x": not a date of ...
 std::string refusal_message(std::string_view text, std::string_view problem);
 
-// The first host day of the Gregorian year 4001: a later year is more likely
-// a Hebrew one typed without --hebrew.
+// The host days of the Gregorian years 4001 to 9999: such a year is more
+// likely a Hebrew one typed without --hebrew; a year of five digits is typed
+// on purpose.
 inline constexpr std::int64_t first_day_after_year_4000 =
     (std::chrono::sys_days{std::chrono::year{4001} / 1 / 1} - host_epoch).count();
+inline constexpr std::int64_t first_day_of_year_10000 =
+    (std::chrono::sys_days{std::chrono::year{10000} / 1 / 1} - host_epoch).count();
 
 // A decimal or exponent number, "nan" or "inf" in any case, signed or not.
 bool parse_day_count(std::string_view text, double& value, std::string& problem);

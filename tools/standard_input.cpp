@@ -52,6 +52,23 @@ void report_read_error(field_output& out, const line_reader& reader) {
 // The column name added with --append --header.
 constexpr std::string_view appended_name = "Hebrew date";
 
+// A converted field as a field of the record, quoted as the text written
+// needs: with --hex its hex digits, which hold no quote; otherwise the
+// module's bytes, whose quotes and delimiter stay the same bytes in UTF-8.
+void write_converted(field_writer& writer, const options& o, std::string_view field,
+                     std::string& scratch, std::string& converted) {
+  converted.clear();
+  if (o.form != output_form::hex) {
+    append_as_field(converted, field, o.delimiter);
+    writer.field(converted);
+    return;
+  }
+  scratch.resize(field.empty() ? 0 : 3 * field.size() - 1);
+  spell_hex_bytes(field, scratch.data());
+  append_as_field(converted, scratch, o.delimiter);
+  writer.verbatim(converted);
+}
+
 // --field: each record (a line, or more where a quoted field holds line ends)
 // written back with field N converted, or with --append the converted field
 // added at its end. A field that fails is left empty, after a message.
@@ -59,7 +76,7 @@ void convert_field_column(field_output& out, line_reader& reader) {
   field_writer& writer = out.writer();
   const options& o = out.settings();
   const char delimiter[] = {o.delimiter, '\0'};
-  std::string record, converted;
+  std::string record, converted, scratch;
   std::string_view line;
   std::uint64_t number = 0;
   bool header = o.header;
@@ -77,14 +94,14 @@ void convert_field_column(field_output& out, line_reader& reader) {
     }
     field_place place;
     const bool found = find_field(record, o.delimiter, static_cast<std::size_t>(o.field), place);
-    converted.clear();
     if (header || !found) {
       if (!header) out.fail(first_line, "no field " + std::to_string(o.field));
       writer.verbatim(record);
-      if (header && o.append) {
+      if (header && o.append) {  // the program's own name, in no --hex
+        converted.clear();
         append_as_field(converted, appended_name, o.delimiter);
         writer.verbatim(delimiter);
-        writer.field(converted);
+        writer.verbatim(converted);
       }
       header = false;
       writer.verbatim(end);
@@ -93,16 +110,14 @@ void convert_field_column(field_output& out, line_reader& reader) {
     const std::string text =
         field_text(std::string_view(record).substr(place.begin, place.end - place.begin));
     std::string_view field;
-    if (out.field_of_input(trimmed(text), first_line, field)) {
-      append_as_field(converted, field, o.delimiter);
-    }
+    if (!out.field_of_input(trimmed(text), first_line, field)) field = {};
     if (o.append) {
       writer.verbatim(record);
       writer.verbatim(delimiter);
-      writer.field(converted);
+      write_converted(writer, o, field, scratch, converted);
     } else {
       writer.verbatim(std::string_view(record).substr(0, place.begin));
-      writer.field(converted);
+      write_converted(writer, o, field, scratch, converted);
       writer.verbatim(std::string_view(record).substr(place.end));
     }
     writer.verbatim(end);

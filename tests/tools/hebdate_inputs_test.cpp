@@ -17,7 +17,10 @@
 
 #include "calendar/hebrew_date.hpp"
 #include "render/format_request.hpp"
+#include "render/hebdate_format.hpp"
 #include "tests/module/module_fixture.hpp"
+#include "tools/command_line.hpp"
+#include "tools/format_range.hpp"
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
@@ -25,8 +28,8 @@
 namespace qorvelin::tools {
 namespace {
 
-constexpr std::int64_t first_shown = -138061;
-constexpr std::int64_t last_shown = 6589335;
+constexpr auto first_shown = static_cast<std::int64_t>(first_accepted_value);
+constexpr auto last_shown = static_cast<std::int64_t>(first_refused_value) - 1;
 
 // UTF-8 of the module's Windows-1255 bytes (Hebrew letters and ASCII), with
 // the ASCII geresh and gershayim or the Hebrew ones.
@@ -101,7 +104,7 @@ TEST_F(hebrew_fields_test, every_width_24_field_reads_back) {
     const std::string f = field(count, 24);
     const std::string_view year = last_word(f);
     hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + 2088938), date);
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
     if (date.year >= 23000) {  // the format writes no year
       ++without_year;
       continue;
@@ -136,7 +139,7 @@ TEST_F(hebrew_fields_test, narrower_fields_read_back) {
   std::int64_t checked = 0;
   for (std::int64_t count = first_shown; count < 6311367; count += 61) {
     hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + 2088938), date);
+    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
     std::string full(last_word(field(count, 24)));
     if (!has_thousands_letter(full)) continue;
     const std::string shortened = full.substr(2);
@@ -162,6 +165,7 @@ struct form_case {
 const form_case form_cases[] = {
     {"5785-07-15", 5785, 7, 15, 0},
     {"5784-14-1", 5784, 14, 1, 0},
+    {"5785/7/15", 5785, 7, 15, 0},  // / throughout, as Gregorian dates take it
     {"15 Nisan 5785", 5785, 7, 15, 0},
     {"15 NISSAN 5785", 5785, 7, 15, 0},
     {"Nisan 15, 5785", 5785, 7, 15, 0},
@@ -203,6 +207,23 @@ const form_case form_cases[] = {
     {"5 Iyyor 5785", 5785, 8, 5, 0},
     {"5 Sivon 5785", 5785, 9, 5, 0},
     {"9 Ov 5785", 5785, 11, 9, 0},
+    // hebcal's other languages, verbatim: Romanian with ş and Ĥ, French with
+    // a combining mark, Hungarian, Russian
+    {"20th of Teives, 5784", 5784, 4, 20, 0},
+    {"1st of Ti\xC5\x9Frei, 5785", 5785, 1, 1, 0},
+    {"3rd of \xC4\xA4"
+     "e\xC5\x9Fvon, 5785",
+     5785, 2, 3, 0},                                // Ĥeşvon
+    {"15th of \xC5\x9Evat, 5785", 5785, 5, 15, 0},  // Şvat
+    {"2nd of Aior, 5785", 5785, 8, 2, 0},
+    {"1st of H\xCC\xB2"
+     "echvan, 5785",
+     5785, 2, 1, 0},  // H̲echvan
+    {"10th of \xC3\x81"
+     "d\xC3\xA1r II, 5784",
+     5784, 14, 10, 0},                                                                // Ádár II
+    {"Mon, 20th of \xD0\xA2\xD0\xB5\xD0\xB2\xD0\xB5\xD1\x82, 5784", 5784, 4, 20, 2},  // Тевет
+    {"10th of \xD0\x90\xD0\xB4\xD0\xB0\xD1\x80 II, 5784", 5784, 14, 10, 0},           // Адар II
     // ט"ו ניסן ה'תשפ"ה and its variants
     {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
      "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
@@ -361,6 +382,7 @@ const refusal_case refusals[] = {
     {"5785-14-01", "no such date: 5785 is a common year"},
     {"5785-15-01", "no month code 15: the codes are 1 to 14"},
     {"5785-00-01", "no month code 0"},
+    {"5785/7-15", "not a Hebrew date"},  // one separator throughout
     {"1 Nisan 0", "no such date: the year 0 is outside 1 to"},
     {"1 Nisan 999999999", "no such date: the year 999999999 is outside 1 to"},
     {"Monday 15 Nisan 5785", "wrong weekday: 15 Nisan 5785 is a Sunday, not a Monday"},
@@ -484,7 +506,7 @@ TEST(gregorian_input, refusal_messages) {
       {"2020-01-00", false, "invalid date '2020-01-00'"},
       {"2020-02-30", false, "invalid date '2020-02-30': February 2020 has 29 days"},
       {"2020-13-01", false, "invalid date '2020-13-01': no month 13"},
-      {"2020-9-x", false, "\"2020-9-x\": not a date of the form YYYY-MM-DD or YYYYMMDD"},
+      {"2020-9-x", false, "\"2020-9-x\": not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD"},
       {"30 Heshvan 5784", true, "invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days"},
       {"5785-15-01", true, "invalid date '5785-15-01': no month code 15: the codes are 1 to 14"},
       {"Monday 15 Nisan 5785", true,
@@ -503,9 +525,9 @@ TEST(gregorian_input, refusal_messages) {
   }
 }
 
-// A Hebrew date typed without --hebrew is told so: any Hebrew month name
-// among other words, or a Hebrew date's form with a year no Gregorian date
-// means; never a Gregorian date or a bare word.
+// A Hebrew date typed without --hebrew is told so: any Hebrew month name,
+// alone or among other words, or a Hebrew date's form with a year no
+// Gregorian date means; never a Gregorian date or another word.
 TEST(hebrew_input, looks_like_a_hebrew_date) {
   struct hint_case {
     const char* text;
@@ -522,7 +544,9 @@ TEST(hebrew_input, looks_like_a_hebrew_date) {
       {"2020-09-19", false},
       {"2020-13-01", false},
       {"4000-07-15", false},
-      {"Nisan", false},
+      {"Nisan", true},
+      {"\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F", true},  // ניסן
+      {"Sunday", false},
       {"15 March 2020", false},
       {"12x", false},
       {"", false},
@@ -569,6 +593,20 @@ TEST(day_count_input, plain_lines_read_in_place_as_parse_day_count_reads_them) {
     ASSERT_TRUE(parse_day_count(c.bytes.substr(0, c.length - 1), general, problem));
     EXPECT_EQ(value, general) << quoted(c.bytes);
     EXPECT_EQ(std::signbit(value), std::signbit(general)) << quoted(c.bytes);
+  }
+}
+
+// --help is a constant text: the module's dates and widths in it are held
+// to the module's header here.
+TEST(command_line, help_gives_the_module_s_dates_and_widths) {
+  std::string help = usage_text;
+  for (char& c : help) c = c == '\n' ? ' ' : c;  // sentences across line ends
+  const std::string& range = outside_range_text();
+  const std::string widest = std::to_string(hebdate_max_width);
+  for (const std::string& said : {range.substr(range.find(", ") + 2),
+                                  "default " + widest + " (the module takes 1 to " + widest,
+                                  "the widths 1 to " + widest + " "}) {
+    EXPECT_NE(help.find(said), std::string::npos) << said;
   }
 }
 

@@ -38,6 +38,7 @@ ASTERISKS = " ".join(["2A"] * 24)
 # Tuesday 23 Adar I 5760: 2000 is a leap year although a century.
 F_2000_02_29 = "20 F9 EC E9 F9 E9 20 EB 22 E2 20 E0 E3 F8 2D E0 27 20 E4 27 FA F9 22 F1"
 RANGE_NOTE = b"outside the dates the format shows, 1 January 1582 to 29 Tishri 23761"
+NOT_A_DATE = b"not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD"
 
 # (arguments, expected fields in hexadecimal): dates and widths.
 FIELD_CASES = [
@@ -79,6 +80,9 @@ ERROR_CASES = [
     (["2020-13-01"], None, "hebdate: invalid date '2020-13-01': no month 13", 1),
     (["2020-9/19"], None, '"2020-9/19": not a date of the form YYYY-MM-DD', 1),
     (["15 Nisan 5785"], None, 'hebdate: "15 Nisan 5785" looks like a Hebrew date; use --hebrew', 1),
+    (["nisan"], None, 'hebdate: "nisan" looks like a Hebrew date; use --hebrew', 1),
+    (["\u05e0\u05d9\u05e1\u05df"], None,
+     'hebdate: "\u05e0\u05d9\u05e1\u05df" looks like a Hebrew date; use --hebrew', 1),
     (["22177"], None, '"22177": not a date of the form YYYY-MM-DD', 1),
     (["--days", "12x"], None, 'hebdate: "12x": not a number', 1),
     (["--days", "1e400"], None, '"1e400": outside the range of a double', 1),
@@ -124,6 +128,13 @@ ERROR_CASES = [
     (["--frob"], None, "hebdate: unknown option --frob", 2),
     (["+%d", "--all-widths"], None, "+FORMAT writes one text a date", 2),
     (["--marks", "x"], None, 'hebdate: marks "x": not ascii or hebrew', 2),
+    (["--marks", "hebrew", "2025-04-13"], None, "hebdate: --marks goes with +FORMAT", 2),
+    # Only the first operand is a +FORMAT, as for date.
+    (["2025-04-13", "+%d"], None, 'hebdate: "+%d": a +FORMAT comes before the inputs', 2),
+    (["+%d", "2025-04-13", "+%m"], None, "hebdate: extra operand '+%m'", 2),
+    (["--month", "2026-12", "--month", "2027-01"], None,
+     "hebdate: --month given twice: give one month", 2),
+    (["--year=2026", "--year"], None, "hebdate: --year given twice: give one year", 2),
     (["--encoding", "cp1255", "+\u2721"], None, "no such character in Windows-1255", 2),
     (["--module", "/nonexistent/qorvelin.so", "2020-09-19"], None,
      "cannot load /nonexistent/qorvelin.so", 3),
@@ -150,15 +161,16 @@ ERROR_CASES = [
      'hebdate: "\u05d8"\u05d5 \u05e0\u05d9\u05e1\u05e0\u05df": not a Hebrew date: '
      '"\u05e0\u05d9\u05e1\u05e0\u05df" is not part of one'.encode("cp1255"), 1),
     (RAW + ["-"], "\u05e0\u05d9\u05e1\u05df\n".encode("cp1255"),
-     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df": not a date'.encode("cp1255"), 1),
+     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df" looks like a Hebrew date'.encode("cp1255"), 1),
     (RAW + ["\u2603\u2019"], None, b'hebdate: "\\xE2\\x98\\x83\x92": not a date', 1),
     (["-"], "\u05e0\u05d9\u05e1\u05df\n".encode("cp1255"),
-     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df": not a date'.encode(), 1),
+     'hebdate: line 1: "\u05e0\u05d9\u05e1\u05df" looks like a Hebrew date'.encode(), 1),
 ] + [
     # Options that contradict each other, in either order.
     (first + second + rest, None, message, 2)
     for one, other, rest, message in [
         (["--days"], ["--hebrew"], ["5"], "--days and --hebrew read inputs in two ways"),
+        (["--hex"], ["--encoding", "utf-8"], [], "--hex and --encoding choose the output in two ways"),
         (["--month", "2026-12"], ["--all-widths"], [], "--month shows fields of width 24 as text"),
         (["--month", "2026-12"], ["--hex"], [], "--month shows fields of width 24 as text"),
         (["--month", "2026-12"], ["-w", "9"], [], "--month shows fields of width 24 as text"),
@@ -288,6 +300,7 @@ MARK_ON, MARK_OFF = b"\x1b[7m", b"\x1b[27m"
 HEBREW_CASES = [
     ("1 Tishri 5781", "2020-09-19 22177 " + F_22177),
     ("5784-14-16", "2024-03-26 23461 " + F_2024_03_26),
+    ("5784/14/16", "2024-03-26 23461 " + F_2024_03_26),
     ("Tuesday 16 adar-II 5784", "2024-03-26 23461 " + F_2024_03_26),
     # ט"ז אדר-ב' ה'תשפ"ד and שלישי ט״ז אדר-ב׳ תשפ״ד (Hebrew marks, no thousands)
     ("\u05d8\"\u05d6 \u05d0\u05d3\u05e8-\u05d1' \u05d4'\u05ea\u05e9\u05e4\"\u05d3",
@@ -411,7 +424,7 @@ def check_all_widths(r, args):
 STDIN_CASES = [
     (["--hex", "-"], b"2020-09-19\n12x\n\n2024-03-26\r\n  2020-02-30 \n2024-03-26",
      [F_22177, "", "", F_2024_03_26, "", F_2024_03_26],
-     b'hebdate: line 2: "12x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 2: "12x": ' + NOT_A_DATE + b"\n"
      b"hebdate: line 3: empty line\n"
      b"hebdate: line 5: invalid date '2020-02-30': February 2020 has 29 days\n", 1),
     # Day counts, most read in place, with blank and bad lines among them.
@@ -431,9 +444,9 @@ STDIN_CASES = [
     # What the user typed is quoted whole: a NUL and control bytes as escapes,
     # valid UTF-8 as it is, other text as Windows-1255 (\xE0 is alef).
     (["-"], b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n", ["", "", ""],
-     b'hebdate: line 1: "20\\x00x": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-     b'hebdate: line 2: "\\x1B[31m\xd7\x90\\\\": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
-     b'hebdate: line 3: "\xd7\x90": not a date of the form YYYY-MM-DD or YYYYMMDD\n', 1),
+     b'hebdate: line 1: "20\\x00x": ' + NOT_A_DATE + b"\n"
+     b'hebdate: line 2: "\\x1B[31m\xd7\x90\\\\": ' + NOT_A_DATE + b"\n"
+     b'hebdate: line 3: "\xd7\x90": ' + NOT_A_DATE + b"\n", 1),
 ]
 
 
@@ -451,7 +464,7 @@ COLUMN_CASES = [
      b'name,date,n\r\n"Smith, J",' + csv_field(F_22177) + b",1\r\n"
      b'"two\r\nlines, ""q""",' + csv_field(F_2024_03_26) + b",2\r\nx,,3\r\nshort\r\n"
      b"last," + csv_field(F_22177) + b",",
-     b'hebdate: line 5: "bad": not a date of the form YYYY-MM-DD or YYYYMMDD\n'
+     b'hebdate: line 5: "bad": ' + NOT_A_DATE + b"\n"
      b"hebdate: line 6: no field 2\n", 1),
     # A quoted date, --append with a name for the new column; the byte-order
     # mark a spreadsheet writes is kept, and is not part of the first field.
@@ -468,6 +481,12 @@ COLUMN_CASES = [
      + utf8_lines([F_2024_03_26]), b"", 0),
     (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
      b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b'hebdate: line 2: "": empty input\n', 1),
+    # --hex: the hex digits are the field written, and need no quotes; the
+    # header's name goes out as it is.
+    (["--hex", "--field", "2", "--delimiter", ","], b"a,2020-09-19,b\n",
+     b"a," + F_22177.encode() + b",b\n", b"", 0),
+    (["--hex", "--field", "1", "--append", "--header"], b"date\n2020-09-19\n",
+     b"date\tHebrew date\n2020-09-19\t" + F_22177.encode() + b"\n", b"", 0),
 ]
 
 
@@ -560,6 +579,12 @@ def check_errors(r, args):
     r.expect("a year above 4000 on standard input", (done.returncode, done.stdout),
              (0, hex_lines([F_22177]) + b'hebdate: line 2: "5785-07-15" looks like a Hebrew date; '
               b"use --hebrew\n" + hint_field + hex_lines([F_22177])))
+    # So is a month of one, in its view; a year of five digits is typed on
+    # purpose.
+    rc, out, err = r.run(["--month", "5785-07"])
+    r.expect("a month above 4000", (rc, b"July 5785" in out.split(b"\n")[0], err),
+             (0, True, b'hebdate: "5785-07" looks like a Hebrew date; use --hebrew\n'))
+    r.expect("a year of five digits", r.run(["--hex", "19999-12-01"])[::2], (0, b""))
     rc, out, err = r.run(["--module", args.empty_module, "2020-09-19"])
     r.expect("module without exports", (rc, out, b"no export mcn_main" in err), (3, b"", True))
 
