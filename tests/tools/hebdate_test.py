@@ -248,8 +248,10 @@ PARTIAL_MONTH_VIEWS = [
   3 כ"ט
 """, 'hebdate: "Tevet 5342": the days before 1 January 1582 are outside the dates the format '
      "shows\n"),
+    # From the year 23000 the format writes no year numeral: the heading
+    # has the year in digits, as the year view has.
     (["-H", "--month", "Tishri 23761"], """\
-                          תשרי
+                       תשרי 23761
                November - December 20000
  Su      Mo      Tu      We      Th      Fr     [Sa    ]
                  28 א'   29 ב'   30 ג'    1 ד'  [ 2 ה' ]
@@ -615,10 +617,12 @@ def check_month_views(r, _):
     for args, text, message in PARTIAL_MONTH_VIEWS:
         rc, out, err = r.run(args)
         r.expect(f"{args}", (rc, without_marks(out), err), (1, text.encode(), message.encode()))
-    # From the year 23000 the format writes no year: the heading has months only.
+    # Across a new year from the year 23000: each month with its year in digits.
     rc, out, err = r.run(["--month", "19999-12"])
-    r.expect("month view without a year", (rc, without_marks(out).split(b"\n")[1].strip(), err),
-             (0, "\u05d0\u05dc\u05d5\u05dc - \u05ea\u05e9\u05e8\u05d9".encode(), b""))
+    r.expect("month view with years in digits",
+             (rc, without_marks(out).split(b"\n")[1].strip(), err),
+             (0, "\u05d0\u05dc\u05d5\u05dc 23759 - \u05ea\u05e9\u05e8\u05d9 23760".encode(),
+              b""))
     # The heading's year from the date, not from a field: in 5912 the fields of
     # Adar I and II have no room for the thousands letter on their long days.
     rc, out, err = r.run(["--month", "2152-03"])
