@@ -50,8 +50,9 @@ LICENSE_NAME = "Apache License, Version 2.0"
 # Lintian tags of severity I that the package may keep, each with its reason.
 # Any E or W tag fails.
 ACCEPTED_LINTIAN_INFO = {}
-MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "INPUT FORMS", "HEBREW DATES",
-                "ENCODINGS", "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES",
+MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "LAYOUTS", "INPUT FORMS",
+                "HEBREW DATES", "COLUMNS OF A DATA FILE", "MONTH VIEW", "FORMAT", "ENCODINGS",
+                "RIGHT-TO-LEFT DISPLAY", "MESSAGES", "EXIT STATUS", "FILES", "EXAMPLES",
                 "SEE ALSO"]
 SEE_ALSO = ["date(1)", "cal(1)", "hebcal(1)"]
 # Words too common to tell two paragraphs apart.
