@@ -452,6 +452,13 @@ def check_completion(c):
                           (["hebdate", "--module", "oth"], ["other.so"]),
                           (["hebdate", "-w", ""], []),
                           (["hebdate", "--width", "1"], []),
+                          (["hebdate", "--color="], ["always", "never", "auto"]),
+                          (["hebdate", "--color=a"], ["always", "auto"]),
+                          (["hebdate", "--color", "to"], ["today", "tomorrow"]),
+                          (["hebdate", "--marks", ""], ["ascii", "hebrew"]),
+                          (["hebdate", "--month", ""], ["today"]),
+                          (["hebdate", "-H", "--year", "t"], ["today"]),
+                          (["hebdate", "--month", "--mon"], ["--month", "--monday"]),
                           (["hebdate", "to"], ["today", "tomorrow"]),
                           (["hebdate", "ye"], ["yesterday"])):
         c.expect(f"completion of {words}", completions(c, words), wanted)
