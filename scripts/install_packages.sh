@@ -9,6 +9,7 @@ packages=(
   clang clang-tidy clang-format libclang-rt-14-dev llvm-14
   help2man groff man-db bash-completion dpkg-dev unzip lintian
   libfribidi-bin
+  faketime
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -55,6 +55,7 @@ void restore_code_page() {
 
 BOOL WINAPI on_console_break(DWORD) {
   restore_code_page();
+  restore_console_mode();
   return FALSE;  // and on to the default handler, which ends the program
 }
 
@@ -68,7 +69,10 @@ struct code_page_guard {
   code_page_guard() = default;
   code_page_guard(const code_page_guard&) = delete;
   code_page_guard& operator=(const code_page_guard&) = delete;
-  ~code_page_guard() { restore_code_page(); }
+  ~code_page_guard() {
+    restore_code_page();
+    restore_console_mode();
+  }
 };
 #endif
 
@@ -229,7 +233,7 @@ int main(int argc, char** argv) {
     argc = count;
     argv = pointers.data();
   }
-  // The console's code page as it was, on every return from run().
+  // The console's code page and mode as they were, on every return from run().
   const qorvelin::tools::code_page_guard guard;
 #endif
   return qorvelin::tools::run(argc, argv);

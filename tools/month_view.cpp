@@ -6,7 +6,10 @@
 #include <string_view>
 
 #if defined(_WIN32)
-#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX  // std::max and std::min, not the macros
+#endif
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -83,10 +86,12 @@ void words_of(std::string_view field, std::string& numeral, std::string& month) 
   month = words[2];
 }
 
-// The year numeral as the module writes it in full (from the year 23000 on,
-// none); the field of a long Adar day may have dropped its thousands letter.
-std::string year_numeral(std::int32_t year) {
+// The year numeral as the module writes it in full; the field of a long Adar
+// day may have dropped its thousands letter. From the year 23000 on the
+// format writes none: the digits then, in headings as in the year's.
+std::string year_text(std::int32_t year) {
   const packed_text numeral = pack_year_numeral(year);
+  if (numeral.length == 0) return std::to_string(year);
   std::string text;
   for (std::int32_t i = 0; i < numeral.length; ++i) {
     text += static_cast<char>(numeral.bytes >> (8 * i));
@@ -95,8 +100,7 @@ std::string year_numeral(std::int32_t year) {
 }
 
 void append_year(std::string& heading, std::int32_t year) {
-  const std::string numeral = year_numeral(year);
-  if (!numeral.empty()) heading += " " + numeral;
+  heading += " " + year_text(year);
 }
 
 // Columns on a display: the mark and the escape sequences take none.
@@ -173,9 +177,33 @@ void append_side_by_side(const std::vector<std::vector<std::string>>& months, st
   }
 }
 
+#if defined(_WIN32)
+// A handle of our own on the console whose mode hebdate changed, as closing
+// standard output may close that one before the mode is put back.
+HANDLE changed_console = nullptr;
+DWORD console_mode_before = 0;
+#endif
+
+// A terminal that shows the reverse video: on Windows a console, once told
+// to read escape sequences.
 bool shown_terminal() {
 #if defined(_WIN32)
-  return false;  // a console shows escape sequences only when told to
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(output, &mode)) return false;  // a pipe or a file
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  const HANDLE process = GetCurrentProcess();
+  HANDLE console = nullptr;
+  if (!DuplicateHandle(process, output, process, &console, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return false;
+  }
+  if (!SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    CloseHandle(console);  // an older console: no marks
+    return false;
+  }
+  console_mode_before = mode;
+  changed_console = console;
+  return true;
 #else
   return isatty(STDOUT_FILENO) != 0;
 #endif
@@ -274,19 +302,24 @@ std::vector<std::string> year_heading(const std::vector<day_span>& months, bool 
   const int gregorian_last = static_cast<int>(gregorian_of(last).year());
   std::string gregorian = std::to_string(gregorian_first);
   if (gregorian_last != gregorian_first) gregorian += " - " + std::to_string(gregorian_last);
-  // From the year 23000 on the format writes no numeral: the digits then.
-  const auto hebrew_year = [](std::int64_t count) {
-    const std::int32_t year = hebrew_of(count).year;
-    const std::string numeral = year_numeral(year);
-    return numeral.empty() ? std::to_string(year) : numeral;
-  };
-  std::string hebrew_years = hebrew_year(first);
-  if (hebrew_of(last).year != hebrew_of(first).year) hebrew_years += " - " + hebrew_year(last);
+  std::string hebrew_years = year_text(hebrew_of(first).year);
+  if (hebrew_of(last).year != hebrew_of(first).year) {
+    hebrew_years += " - " + year_text(hebrew_of(last).year);
+  }
   if (hebrew) return {hebrew_years, gregorian};
   return {gregorian, hebrew_years};
 }
 
 }  // namespace
+
+#if defined(_WIN32)
+void restore_console_mode() {
+  if (changed_console == nullptr) return;
+  SetConsoleMode(changed_console, console_mode_before);
+  CloseHandle(changed_console);
+  changed_console = nullptr;
+}
+#endif
 
 bool month_lines(std::int64_t first, std::int64_t last, const month_style& style,
                  const field_function& field_of, std::vector<std::string>& lines,

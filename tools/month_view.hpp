@@ -53,4 +53,10 @@ bool month_lines(std::int64_t first, std::int64_t last, const month_style& style
 void run_month_view(const options& o, const field_function& field_of, const report_function& report,
                     std::string& text);
 
+#if defined(_WIN32)
+// The console's mode as it was before --color=auto had it read escape
+// sequences, if it did; for every way the program ends.
+void restore_console_mode();
+#endif
+
 }  // namespace qorvelin::tools

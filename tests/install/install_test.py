@@ -7,6 +7,7 @@ usage: install_test.py --build DIR --program PATH --module PATH --version V
                        [--emulator PATH] [--cmake PATH] [--cpack PATH] CHECK...
 """
 import argparse
+import json
 import os
 import re
 import shutil
@@ -49,8 +50,9 @@ LICENSE_NAME = "Apache License, Version 2.0"
 # Lintian tags of severity I that the package may keep, each with its reason.
 # Any E or W tag fails.
 ACCEPTED_LINTIAN_INFO = {}
-MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "INPUT FORMS", "HEBREW DATES",
-                "ENCODINGS", "RIGHT-TO-LEFT DISPLAY", "EXIT STATUS", "FILES", "EXAMPLES",
+MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "LAYOUTS", "INPUT FORMS",
+                "HEBREW DATES", "COLUMNS OF A DATA FILE", "MONTH VIEW", "FORMAT", "ENCODINGS",
+                "RIGHT-TO-LEFT DISPLAY", "MESSAGES", "EXIT STATUS", "FILES", "EXAMPLES",
                 "SEE ALSO"]
 SEE_ALSO = ["date(1)", "cal(1)", "hebcal(1)"]
 # Words too common to tell two paragraphs apart.
@@ -215,16 +217,28 @@ def check_deb(c):
 def check_lintian(c):
     package = build_deb(c)
     try:
-        _, out, _ = c.run(["lintian", "--display-info", "--fail-on", "none", package])
+        rc, out, err = c.run(["lintian", "--exp-output", "format=json", "--display-info",
+                              "--fail-on", "none", package])
     except FileNotFoundError:
         c.expect("lintian is installed (scripts/install_packages.sh)", False, True)
         return
-    tags = [line for line in out.decode().splitlines() if re.match(r"[EWIX]: ", line)]
+    # With --fail-on none any status but 0 means lintian could not check the
+    # package (it skips a file it cannot read); so does a report without it.
+    c.expect(f"lintian ran (it said {err.decode(errors='replace').strip()!r})", rc, 0)
+    try:
+        groups = json.loads(out)["groups"]
+    except (ValueError, KeyError):
+        groups = []
+    checked = [(g.get("source_name"), [f.get("path") for f in g.get("input_files", [])])
+               for g in groups]
+    c.expect("lintian checked the package", checked, [("qorvelin", [package])])
+    hints = [h for g in groups for f in g.get("input_files", []) for h in f.get("hints", [])]
 
-    def accepted(tag):
-        return tag.startswith("I: ") and tag.split()[2] in ACCEPTED_LINTIAN_INFO
+    def accepted(hint):
+        return hint.get("visibility") == "info" and hint.get("tag") in ACCEPTED_LINTIAN_INFO
     c.expect("lintian tags (E and W fail; I only with a reason)",
-             [t for t in tags if not accepted(t)], [])
+             [(h.get("visibility"), h.get("tag"), h.get("note")) for h in hints
+              if not accepted(h)], [])
 
 
 def expect_licence_named(c, what, program):
@@ -438,6 +452,13 @@ def check_completion(c):
                           (["hebdate", "--module", "oth"], ["other.so"]),
                           (["hebdate", "-w", ""], []),
                           (["hebdate", "--width", "1"], []),
+                          (["hebdate", "--color="], ["always", "never", "auto"]),
+                          (["hebdate", "--color=a"], ["always", "auto"]),
+                          (["hebdate", "--color", "to"], ["today", "tomorrow"]),
+                          (["hebdate", "--marks", ""], ["ascii", "hebrew"]),
+                          (["hebdate", "--month", ""], ["today"]),
+                          (["hebdate", "-H", "--year", "t"], ["today"]),
+                          (["hebdate", "--month", "--mon"], ["--month", "--monday"]),
                           (["hebdate", "to"], ["today", "tomorrow"]),
                           (["hebdate", "ye"], ["yesterday"])):
         c.expect(f"completion of {words}", completions(c, words), wanted)

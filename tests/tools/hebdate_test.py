@@ -260,8 +260,10 @@ PARTIAL_MONTH_VIEWS = [
   3 כ"ט
 """, 'hebdate: "Tevet 5342": the days before 1 January 1582 are outside the dates the format '
      "shows\n"),
+    # From the year 23000 the format writes no year numeral: the heading
+    # has the year in digits, as the year view has.
     (["-H", "--month", "Tishri 23761"], """\
-                          תשרי
+                       תשרי 23761
                November - December 20000
  Su      Mo      Tu      We      Th      Fr     [Sa    ]
                  28 א'   29 ב'   30 ג'    1 ד'  [ 2 ה' ]
@@ -640,10 +642,12 @@ def check_month_views(r, _):
     for args, text, message in PARTIAL_MONTH_VIEWS:
         rc, out, err = r.run(args)
         r.expect(f"{args}", (rc, without_marks(out), err), (1, text.encode(), message.encode()))
-    # From the year 23000 the format writes no year: the heading has months only.
+    # Across a new year from the year 23000: each month with its year in digits.
     rc, out, err = r.run(["--month", "19999-12"])
-    r.expect("month view without a year", (rc, without_marks(out).split(b"\n")[1].strip(), err),
-             (0, "\u05d0\u05dc\u05d5\u05dc - \u05ea\u05e9\u05e8\u05d9".encode(), b""))
+    r.expect("month view with years in digits",
+             (rc, without_marks(out).split(b"\n")[1].strip(), err),
+             (0, "\u05d0\u05dc\u05d5\u05dc 23759 - \u05ea\u05e9\u05e8\u05d9 23760".encode(),
+              b""))
     # The heading's year from the date, not from a field: in 5912 the fields of
     # Adar I and II have no room for the thousands letter on their long days.
     rc, out, err = r.run(["--month", "2152-03"])
@@ -696,11 +700,50 @@ TODAY_MARKS = [
     (["--month", "2100-01", "--color=always"], False, False),
 ]
 
+# Today fixed by faketime (Debian's faketime): (today, arguments, run on a
+# terminal, the view exactly, today's cell in reverse video).
+TODAY_VIEWS = [
+    ("2027-03-13", ["--month", "--color=always"], False, """\
+                       March 2027
+                אדר-א' - אדר-ב' ה'תשפ"ז
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+          1 כ"ב   2 כ"ג   3 כ"ד   4 כ"ה   5 כ"ו [ 6 כ"ז]
+  7 כ"ח   8 כ"ט   9 ל'   10 א'   11 ב'   12 ג'  [\x1b[7m13 ד'\x1b[27m ]
+ 14 ה'   15 ו'   16 ז'   17 ח'   18 ט'   19 י'  [20 י"א]
+ 21 י"ב  22 י"ג  23 י"ד  24 ט"ו  25 ט"ז  26 י"ז [27 י"ח]
+ 28 י"ט  29 כ'   30 כ"א  31 כ"ב
+"""),
+    # A Sunday that ends its week.
+    ("2027-03-07", ["-M", "--month"], True, """\
+                       March 2027
+                אדר-א' - אדר-ב' ה'תשפ"ז
+ Mo      Tu      We      Th      Fr     [Sa    ] Su
+  1 כ"ב   2 כ"ג   3 כ"ד   4 כ"ה   5 כ"ו [ 6 כ"ז] \x1b[7m 7 כ"ח\x1b[27m
+  8 כ"ט   9 ל'   10 א'   11 ב'   12 ג'  [13 ד' ] 14 ה'
+ 15 ו'   16 ז'   17 ח'   18 ט'   19 י'  [20 י"א] 21 י"ב
+ 22 י"ג  23 י"ד  24 ט"ו  25 ט"ז  26 י"ז [27 י"ח] 28 י"ט
+ 29 כ'   30 כ"א  31 כ"ב
+"""),
+    # 1 Tevet 5787, after the blanks of the week before it.
+    ("2026-12-11", ["-H", "--month", "today", "--color=always"], False, """\
+                      טבת ה'תשפ"ז
+              December 2026 - January 2027
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                                         \x1b[7m11 א'\x1b[27m  [12 ב' ]
+ 13 ג'   14 ד'   15 ה'   16 ו'   17 ז'   18 ח'  [19 ט' ]
+ 20 י'   21 י"א  22 י"ב  23 י"ג  24 י"ד  25 ט"ו [26 ט"ז]
+ 27 י"ז  28 י"ח  29 י"ט  30 כ'   31 כ"א   1 כ"ב [ 2 כ"ג]
+  3 כ"ד   4 כ"ה   5 כ"ו   6 כ"ז   7 כ"ח   8 כ"ט
+"""),
+]
 
-def run_on_terminal(r, args):
-    """hebdate with its standard output on a pseudo-terminal, and what it wrote."""
+
+def run_on_terminal(r, args, before=()):
+    """hebdate with its standard output on a pseudo-terminal, and what it wrote;
+    `before` is a command that starts it."""
     leader, follower = pty.openpty()
-    done = subprocess.run(r.prefix + args, stdout=follower, stderr=subprocess.PIPE, timeout=120)
+    done = subprocess.run(list(before) + r.prefix + args, stdout=follower, stderr=subprocess.PIPE,
+                          timeout=120)
     os.close(follower)
     out = b""
     try:
@@ -730,6 +773,20 @@ def check_today_mark(r, _):
         views = [(["-3"] if "-3" in args else []) + ["--month", day.strftime("%Y-%m")]
                  for day in sorted(days)]
         r.expect(f"{args} unmarked", plain in [without_marks(r.run(v)[1]) for v in views], True)
+    if r.emulated:
+        print("note: the views of a fixed today are not run: faketime cannot fix a Windows clock")
+        return
+    faketime = shutil.which("faketime")
+    r.expect("faketime, of Debian's faketime, installed (scripts/install_packages.sh)",
+             faketime is not None, True)
+    for day, args, terminal, view in TODAY_VIEWS if faketime else []:
+        fixed = [faketime, day + " 12:00:00"]
+        if terminal:
+            rc, out, err = run_on_terminal(r, args, fixed)
+        else:
+            done = subprocess.run(fixed + r.prefix + args, capture_output=True, timeout=120)
+            rc, out, err = done.returncode, done.stdout, done.stderr
+        r.expect(f"{args} on {day}", (rc, without_marks(out), err), (0, view.encode(), b""))
 
 
 def month_lines(out):
