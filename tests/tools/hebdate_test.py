@@ -738,12 +738,12 @@ TODAY_VIEWS = [
 ]
 
 
-def run_on_terminal(r, args, before=()):
+def run_on_terminal(r, args, before=(), env=None):
     """hebdate with its standard output on a pseudo-terminal, and what it wrote;
     `before` is a command that starts it."""
     leader, follower = pty.openpty()
     done = subprocess.run(list(before) + r.prefix + args, stdout=follower, stderr=subprocess.PIPE,
-                          timeout=120)
+                          timeout=120, env=env)
     os.close(follower)
     out = b""
     try:
@@ -779,12 +779,18 @@ def check_today_mark(r, _):
     faketime = shutil.which("faketime")
     r.expect("faketime, of Debian's faketime, installed (scripts/install_packages.sh)",
              faketime is not None, True)
+    # faketime preloads its library ahead of a sanitized build's run-time, which
+    # AddressSanitizer would otherwise refuse.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                 "verify_asan_link_order=0"]))
     for day, args, terminal, view in TODAY_VIEWS if faketime else []:
         fixed = [faketime, day + " 12:00:00"]
         if terminal:
-            rc, out, err = run_on_terminal(r, args, fixed)
+            rc, out, err = run_on_terminal(r, args, fixed, env)
         else:
-            done = subprocess.run(fixed + r.prefix + args, capture_output=True, timeout=120)
+            done = subprocess.run(fixed + r.prefix + args, capture_output=True, timeout=120,
+                                  env=env)
             rc, out, err = done.returncode, done.stdout, done.stderr
         r.expect(f"{args} on {day}", (rc, without_marks(out), err), (0, view.encode(), b""))
 
