@@ -1,9 +1,9 @@
 // libFuzzer target: every reader of what a person types into hebdate, and
 // the quoting of what is echoed back. Besides crashes it checks:
-//   - every message quotes the input: it holds no control byte and, unless
-//     built with QORVELIN_FUZZ_BIDI_CHECK=0, no bidirectional control, and is
-//     valid UTF-8 (each reader's problem text, the refusal built from it and
-//     quoted() itself);
+//   - every message quotes the input: it holds no control byte and no
+//     bidirectional control, and is valid UTF-8 (each reader's problem text,
+//     the refusal built from it, quoted() itself and printable(), which
+//     escapes the paths in the loader's messages);
 //   - quoted() loses nothing: undoing its escapes gives valid UTF-8 back as
 //     it was, and any other text back once its characters are encoded in
 //     Windows-1255 again; and text in Windows-1255 is quoted as its UTF-8
@@ -49,10 +49,6 @@
 #include "tools/hebrew_input.hpp"
 #include "tools/inputs.hpp"
 #include "tools/quoting.hpp"
-
-#ifndef QORVELIN_FUZZ_BIDI_CHECK
-#define QORVELIN_FUZZ_BIDI_CHECK 1
-#endif
 
 namespace {
 
@@ -106,6 +102,9 @@ bool looks_hebrew(std::string_view text) {
 }
 std::string quoted(std::string_view text, char quote) {
   return t::quoted(text, quote);
+}
+std::string printable(std::string_view text) {
+  return t::printable(text);
 }
 std::string refusal(std::string_view text, std::string_view problem) {
   return t::refusal_message(text, problem);
@@ -215,8 +214,7 @@ void check_message(std::string_view message, std::string_view input) {
     check(c.length != 0, "a message is not valid UTF-8", input);
     check(c.value >= 0x20 && c.value != 0x7F && !(c.value >= 0x80 && c.value <= 0x9F),
           "a message holds a control character", input);
-    if (QORVELIN_FUZZ_BIDI_CHECK)
-      check(!bidi_control(c.value), "a message holds a bidirectional control", input);
+    check(!bidi_control(c.value), "a message holds a bidirectional control", input);
     message.remove_prefix(c.length);
   }
 }
@@ -336,6 +334,7 @@ bool unquote(std::string_view q, char quote, bool windows_1255, std::string& out
 }
 
 void check_quoting(std::string_view text) {
+  check_message(reader::printable(text), text);
   const bool utf8 = valid_utf8(text);
   for (const char quote : {'"', '\''}) {
     const std::string q = reader::quoted(text, quote);

@@ -6,6 +6,7 @@
 
 #include "module/records.hpp"
 #include "render/format_request.hpp"
+#include "tools/quoting.hpp"
 
 namespace qorvelin::tools {
 
@@ -69,7 +70,7 @@ std::string describe_status(std::uint32_t status) {
 
 void print_module_info(std::FILE* out, const host::loaded_module& module,
                        const std::filesystem::path& path) {
-  std::fprintf(out, "module file         %s\n", host::display_path(path).c_str());
+  std::fprintf(out, "module file         %s\n", printable(host::display_path(path)).c_str());
 
   const module::format_info& format = module.format();
   std::fprintf(out, "format name record (descriptor query 1)\n");
@@ -139,7 +140,8 @@ void print_module_version(std::FILE* out, const host::loaded_module& module,
   std::fprintf(out, "module %.*s %.*s (%.*s, built %.*s) from %s\n", static_cast<int>(name.size()),
                name.data(), static_cast<int>(release.size()), release.data(),
                static_cast<int>(long_release.size()), long_release.data(),
-               static_cast<int>(built.size()), built.data(), host::display_path(path).c_str());
+               static_cast<int>(built.size()), built.data(),
+               printable(host::display_path(path)).c_str());
 }
 
 }  // namespace qorvelin::tools

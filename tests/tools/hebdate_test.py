@@ -14,6 +14,7 @@ import pty
 import re
 import shutil
 import subprocess
+import tempfile
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -605,6 +606,15 @@ def check_info(r, args):
              (0, b"hebdate " + args.version.encode(), b"module qorvelin 1.00"))
     rc, out, err = r.run(["--help"])
     r.expect("--help", (rc, out.startswith(b"Usage: hebdate"), err), (0, True, b""))
+    # The module's path as the reports show it: its control bytes as escapes.
+    with tempfile.TemporaryDirectory() as top:
+        folder = os.path.join(top, "red\x1b[31mRED")
+        os.mkdir(folder)
+        module = shutil.copy(os.path.join(os.path.dirname(args.program), "qorvelin.so"), folder)
+        for option in ["--info", "--version"]:
+            rc, out, err = r.run(["--module", module, option])
+            r.expect(f"{option} with an escape in the module's path",
+                     (rc, b"\x1b" in out, b"red\\x1B[31mRED/qorvelin.so" in out), (0, False, True))
 
 
 def check_hebrew(r, _):
