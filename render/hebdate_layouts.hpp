@@ -82,7 +82,8 @@ constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std:
 
 namespace detail {
 // compose_hebdate_field for one layout. Inlined into the format routine, with
-// the switch over the layouts: the call cost some 35 instructions a value.
+// the switch over the layouts: out of line, the call and the spills around it
+// cost more than the layout's own work.
 template <std::int32_t layout>
 [[gnu::always_inline]] constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output,
                                                      std::int32_t width, numeral_scratch& scratch) {
