@@ -222,12 +222,8 @@ inline constexpr std::uint64_t latest_late_molad =
 static_assert(latest_late_molad / parts_per_week * week_scale_excess + week_fraction_step <
               week_scale);
 
-// The late Tishri molad `before` mean months after year 1's: its week, by a
-// division, and its scaled place, late * week_scale, taken apart over the
-// month count (mod 2^64), so that it is one multiplication of the count and
-// does not wait for the molad in parts.
-//   plain: late = late_epoch_parts + mean_month_parts * before;
-//          late / parts_per_week and late * week_scale
+// The late Tishri molad `before` mean months after year 1's: its week and
+// its scaled place.
 struct weeks_and_place_in_week {
   std::uint64_t week;    // late / parts_per_week
   std::uint64_t scaled;  // week_scale * late mod 2^64
@@ -235,12 +231,8 @@ struct weeks_and_place_in_week {
 constexpr weeks_and_place_in_week weeks_and_place_of_months(
     std::uint32_t before /* [0, 72 720 652] */) {
   const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} * before;
-  return weeks_and_place_in_week{
-      late / parts_per_week,
-      late_epoch_parts * week_scale + (mean_month_parts * week_scale) * before};
+  return weeks_and_place_in_week{late / parts_per_week, late * week_scale};
 }
-static_assert(weeks_and_place_of_months(72720652).scaled == latest_late_molad * week_scale &&
-              weeks_and_place_of_months(72720652).week == latest_late_molad / parts_per_week);
 
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
