@@ -8,20 +8,6 @@ namespace qorvelin {
 // Days counted from 1 Tishri of year 1 (a Monday), which is day 1.
 using day_number = std::int32_t;
 
-// A moment within the week, or a span reduced modulo one week. A whole-day
-// remainder of 0 is written as 7, so 7 is both Saturday and "no days".
-struct molad_time {
-  std::uint8_t weekday;  // [1, 7], 1 = Sunday
-  std::uint8_t hours;    // [0, 23], counted from 6 p.m. of the civil day before
-  std::int32_t parts;    // [0, 1079], 1080 parts to the hour
-};
-
-struct year_shape {
-  std::int32_t length;            // 353..355 or 383..385
-  std::uint8_t new_year_weekday;  // 2, 3, 5 or 7
-  std::int32_t kind;              // the year type: 0 deficient, 1 regular, 2 complete
-};
-
 // Month codes: 1 Tishri .. 12 Elul in calendar order of a common year,
 // 6 Adar (common years only), 13 Adar I and 14 Adar II (leap years only).
 // The format routine hands the host the record's eight bytes as they stand,

@@ -119,6 +119,7 @@ constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
   // the count from the new-year week's Sunday, known before the new year's
   // own day, and the entries of both months are read at once. gcc makes the
   // day's select a conditional move but the month's, written alike, a branch.
+  //   plain: guess = day_in_year / 30 + 1   (format_bench: format_routine_table)
   const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
   const std::int32_t start = months.start[guess + 1];
   const std::int32_t before = months.start[guess];

@@ -204,10 +204,12 @@ constexpr late_molad late_molad_of_year(std::int32_t year_index /* [0, 5 879 542
 // high 64 bits and, in the low 64 (`scaled`), its place in the week as a
 // binary fraction of the week, which alone is one 64-bit multiplication
 // instead of a remainder. The fraction is high by at most the week times
-// week_scale_excess, which stays below a ninth of what one part adds, with
-// room for the two steps that rounding down the molad's and the point's
-// fractions can lose; so the top week_fraction_bits of it reach a point's own
-// exactly when the place in parts reaches the point.
+// week_scale_excess. While that, plus one week_fraction_step, stays below
+// week_scale (what one part adds), a place one part short of a point stays
+// more than a step below the point's scaled place, and the point's fraction
+// loses less than a step by rounding down; so the top week_fraction_bits of
+// the scaled place reach a point's own exactly when the place in parts
+// reaches the point, and no place wraps past the week.
 //   plain: late % parts_per_week >= point
 //   here:  week_fraction(late * week_scale) >= week_fraction_of_place(point)
 inline constexpr std::uint64_t week_scale = ~std::uint64_t{0} / parts_per_week + 1;
@@ -217,15 +219,11 @@ inline constexpr std::int32_t week_fraction_bits = 64 - week_fraction_shift;  //
 inline constexpr std::uint64_t week_fraction_step = std::uint64_t{1} << week_fraction_shift;
 inline constexpr std::uint64_t latest_late_molad =
     std::uint64_t{late_epoch_parts} + std::uint64_t{mean_month_parts} * 72720652;  // year 5 879 543
-static_assert(latest_late_molad / parts_per_week * week_scale_excess + 2 * week_fraction_step <
-              week_scale / 9);
+static_assert(latest_late_molad / parts_per_week * week_scale_excess + week_fraction_step <
+              week_scale);
 
-// The late Tishri molad `before` mean months after year 1's: its week, by a
-// division, and its scaled place, late * week_scale, taken apart over the
-// month count (mod 2^64), so that it is one multiplication of the count and
-// does not wait for the molad in parts.
-//   plain: late = late_epoch_parts + mean_month_parts * before;
-//          late / parts_per_week and late * week_scale
+// The late Tishri molad `before` mean months after year 1's: its week and
+// its scaled place.
 struct weeks_and_place_in_week {
   std::uint64_t week;    // late / parts_per_week
   std::uint64_t scaled;  // week_scale * late mod 2^64
@@ -233,12 +231,8 @@ struct weeks_and_place_in_week {
 constexpr weeks_and_place_in_week weeks_and_place_of_months(
     std::uint32_t before /* [0, 72 720 652] */) {
   const std::uint64_t late = late_epoch_parts + std::uint64_t{mean_month_parts} * before;
-  return weeks_and_place_in_week{
-      late / parts_per_week,
-      late_epoch_parts * week_scale + (mean_month_parts * week_scale) * before};
+  return weeks_and_place_in_week{late / parts_per_week, late * week_scale};
 }
-static_assert(weeks_and_place_of_months(72720652).scaled == latest_late_molad * week_scale &&
-              weeks_and_place_of_months(72720652).week == latest_late_molad / parts_per_week);
 
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)

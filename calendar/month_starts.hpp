@@ -1,8 +1,9 @@
 #pragma once
 // Where each month of a year begins, for the six month tables: 12 or 13
-// months, each of the three kinds (deficient, regular or complete). Built at compile time from the
-// month-length rules and checked against them; the conversions both ways read
-// month and day from here, so no month is ever walked.
+// months, each of the three kinds (deficient, regular or complete). Built at
+// compile time from the month-length rules and checked against them; the
+// conversions both ways read month and day from here, so no month is ever
+// walked.
 //
 // Months in the order they follow each other from Tishri (position 0):
 //   12 months: 1 Tishri 30, 2 Heshvan 29, 3 Kislev 30, 4 Tevet 29, 5 Shevat 30,
@@ -73,8 +74,9 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
   return m;
 }
 
-// Indexed by 3 * leap + kind; each table padded to 64 bytes, so that a case
-// code's table is found by a shift.
+// Indexed by 3 * leap + kind; each table padded to 64 bytes, the step of the
+// case codes (case_code_step, calendar/year_shape.hpp), so that a case code's
+// table is found by clearing its offset's bits.
 //   plain: no padding, 48 bytes a table   (calendar_bench: hebrew_date_from_day_number)
 inline constexpr std::array<month_starts, 6> month_start_tables = {
     make_month_starts(false, 0), make_month_starts(false, 1), make_month_starts(false, 2),

@@ -22,6 +22,20 @@
 
 namespace qorvelin {
 
+// A moment within the week, or a span reduced modulo one week. A whole-day
+// remainder of 0 is written as 7, so 7 is both Saturday and "no days".
+struct molad_time {
+  std::uint8_t weekday;  // [1, 7], 1 = Sunday
+  std::uint8_t hours;    // [0, 23], counted from 6 p.m. of the civil day before
+  std::int32_t parts;    // [0, 1079], 1080 parts to the hour
+};
+
+struct year_shape {
+  std::int32_t length;            // 353..355 or 383..385
+  std::uint8_t new_year_weekday;  // 2, 3, 5 or 7
+  std::int32_t kind;              // the year type: 0 deficient, 1 regular, 2 complete
+};
+
 // Monday 5 h 204 p: the molad of Tishri of year 1.
 inline constexpr molad_time epoch_molad{2, 5, 204};
 // Spans, reduced modulo one week.

@@ -36,17 +36,18 @@ constexpr year_span year_span_by_new_years(const late_molad& molad) {
 // next, first day and length change only where the late molad's place in the
 // week passes one of six points, three where this year's new year moves and
 // three where the next year's does, so the seven cases of year between them
-// are a table. The week slices below are built from these tables.
-struct year_cases {
+// are a table, pattern_cases, one for each leap pattern. The week slices below
+// are built from these tables.
+struct pattern_cases {
   std::array<std::int32_t, 6> from;         // ascending places in the week, (0, 181439]
   std::array<std::uint8_t, 7> offset;       // new-year offset: 1, 2, 4 or 6
   std::array<std::uint16_t, 7> length;      // 353..355 or 383..385
   std::array<std::uint8_t, 7> month_table;  // index of its month_start_tables entry
 };
 
-// Compile time only, like same_cases and make_year_case_tables: they build
-// year_case_table.
-constexpr year_cases make_year_cases(std::int32_t phase /* [0, 18] */) {
+// Compile time only, like same_cases and make_pattern_catalog: they build
+// derived_patterns.
+constexpr pattern_cases make_pattern_cases(std::int32_t phase /* [0, 18] */) {
   // Every place where either new year can move: this year's thresholds, the
   // next year's shifted back by the year's span with and without a week, and
   // where the next year's molad passes into the following week.
@@ -70,7 +71,7 @@ constexpr year_cases make_year_cases(std::int32_t phase /* [0, 18] */) {
       points[j - 1] = t;
     }
   }
-  year_cases cases{};
+  pattern_cases cases{};
   std::size_t count = 0;
   year_span last = year_span_by_new_years(late_molad{0, 0, phase});
   cases.offset[0] = static_cast<std::uint8_t>(last.first);
@@ -80,7 +81,7 @@ constexpr year_cases make_year_cases(std::int32_t phase /* [0, 18] */) {
     if (x <= 0 || x >= parts_per_week) continue;
     const year_span at = year_span_by_new_years(late_molad{0, x, phase});
     if (at.first == last.first && at.length == last.length) continue;
-    if (count == 6) return year_cases{};  // more than six: caught below
+    if (count == 6) return pattern_cases{};  // more than six: caught below
     cases.from[count] = x;
     ++count;
     cases.offset[count] = static_cast<std::uint8_t>(at.first);
@@ -88,39 +89,39 @@ constexpr year_cases make_year_cases(std::int32_t phase /* [0, 18] */) {
     cases.month_table[count] = static_cast<std::uint8_t>(at.months - month_start_tables.data());
     last = at;
   }
-  return count == 6 ? cases : year_cases{};
+  return count == 6 ? cases : pattern_cases{};
 }
 
-constexpr bool same_cases(const year_cases& a, const year_cases& b) {
+constexpr bool same_cases(const pattern_cases& a, const pattern_cases& b) {
   return a.from == b.from && a.offset == b.offset && a.length == b.length &&
          a.month_table == b.month_table;
 }
 
 // The phases fall into four leap patterns (after a 13-month year or not, of
 // 13 months or not, before a 13-month year or not); one table each, and the
-// pattern of each phase, read at compile time only.
+// pattern of each phase, read at compile time only: derived_patterns.
 inline constexpr std::size_t leap_patterns = 4;
-struct year_case_tables {
-  std::array<year_cases, leap_patterns> cases;
+struct pattern_catalog {
+  std::array<pattern_cases, leap_patterns> cases;
   std::array<std::uint8_t, 19> pattern_of_phase;
 };
-constexpr year_case_tables make_year_case_tables() {
-  year_case_tables tables{};
+constexpr pattern_catalog make_pattern_catalog() {
+  pattern_catalog tables{};
   std::size_t patterns = 0;
   for (std::int32_t phase = 0; phase < 19; ++phase) {
-    const year_cases cases = make_year_cases(phase);
+    const pattern_cases cases = make_pattern_cases(phase);
     std::size_t pattern = 0;
     while (pattern < patterns && !same_cases(tables.cases[pattern], cases)) ++pattern;
     if (pattern == patterns) {
-      if (patterns == leap_patterns) return year_case_tables{};
+      if (patterns == leap_patterns) return pattern_catalog{};
       tables.cases[patterns++] = cases;
     }
     tables.pattern_of_phase[static_cast<std::size_t>(phase)] = static_cast<std::uint8_t>(pattern);
   }
   return tables;
 }
-inline constexpr year_case_tables year_case_table = make_year_case_tables();
-inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = year_case_table.pattern_of_phase;
+inline constexpr pattern_catalog derived_patterns = make_pattern_catalog();
+inline constexpr std::array<std::uint8_t, 19> pattern_of_phase = derived_patterns.pattern_of_phase;
 
 // What the conversions read: the week cut into slices by the top
 // week_slice_bits of the scaled place (calendar/molad.hpp), each slice of
@@ -136,7 +137,10 @@ inline constexpr std::int32_t week_slices = 1 << week_slice_bits;       // 16
 inline constexpr std::int32_t week_slice_shift = 64 - week_slice_bits;  // of `scaled`
 inline constexpr std::int64_t week_slice_width =
     std::int64_t{1} << (week_fraction_bits - week_slice_bits);  // of the fraction
-inline constexpr std::uint32_t case_code_step = 64;             // above every new-year offset
+// sizeof(month_starts): a case code's month table is then its code with the
+// offset's bits cleared, added to the tables' address.
+inline constexpr std::uint32_t case_code_step = sizeof(month_starts);
+static_assert(case_code_step > 6);  // above every new-year offset
 inline constexpr std::int32_t never_reached = 0x7fffffff;
 struct week_slice {
   std::int32_t from;                       // week fraction of the slice's point, or never_reached
@@ -147,7 +151,7 @@ using week_slice_table = std::array<std::array<week_slice, week_slices>, leap_pa
 constexpr week_slice_table make_week_slices() {
   week_slice_table table{};
   for (std::size_t pattern = 0; pattern < leap_patterns; ++pattern) {
-    const year_cases& cases = year_case_table.cases[pattern];
+    const pattern_cases& cases = derived_patterns.cases[pattern];
     std::size_t index = 0;  // of the case at the slice's start
     for (std::size_t slice = 0; slice < week_slices; ++slice) {
       const std::int64_t end = static_cast<std::int64_t>(slice + 1) * week_slice_width;
@@ -172,18 +176,18 @@ inline constexpr week_slice_table week_slice_table_of_patterns = make_week_slice
 
 // The case of year that a late molad's scaled place gives, in the leap
 // pattern `pattern`: its new-year offset and its month table.
-struct year_case {
+struct offset_and_months {
   std::int32_t offset;         // 1, 2, 4 or 6
   const month_starts* months;  // by length and leap-ness
 };
-constexpr year_case case_of_year(std::uint64_t scaled, std::size_t pattern /* [0, 3] */) {
+constexpr offset_and_months case_of_year(std::uint64_t scaled, std::size_t pattern /* [0, 3] */) {
   const week_slice& slice =
       week_slice_table_of_patterns[pattern][static_cast<std::size_t>(scaled >> week_slice_shift)];
   //   plain: slice.case_code[week_fraction(scaled) >= slice.from]
   const std::uint32_t code =
       select_at_or_after(week_fraction(scaled), slice.from, slice.case_code[1], slice.case_code[0]);
-  return year_case{static_cast<std::int32_t>(code % case_code_step),
-                   &month_start_tables[code / case_code_step]};
+  return offset_and_months{static_cast<std::int32_t>(code % case_code_step),
+                           &month_start_tables[code / case_code_step]};
 }
 
 // The leap pattern of the year by the top phase_bucket_bits of its phase
@@ -242,7 +246,7 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
   const year_months months = months_before_year(year_index);
   const weeks_and_place_in_week molad =
       weeks_and_place_of_months(static_cast<std::uint32_t>(months.before));
-  const year_case found = case_of_year(molad.scaled, pattern_of_year(months));
+  const offset_and_months found = case_of_year(molad.scaled, pattern_of_year(months));
   const auto week_start = static_cast<std::int64_t>(7 * molad.week);
   return year_span{week_start + found.offset, month_start(*found.months, 13), found.months,
                    week_start};
@@ -258,15 +262,16 @@ constexpr bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
   const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
   const std::uint64_t highest = lowest + latest_late_molad / parts_per_week * week_scale_excess;
   for (const std::uint64_t scaled : {lowest, highest}) {
-    const year_case found = case_of_year(scaled, pattern_of_phase[static_cast<std::size_t>(phase)]);
+    const offset_and_months found =
+        case_of_year(scaled, pattern_of_phase[static_cast<std::size_t>(phase)]);
     if (found.offset != plain.first || found.months != plain.months) return false;
   }
   return true;
 }
 constexpr bool week_slices_match_the_plain_form() {
   for (std::int32_t phase = 0; phase < 19; ++phase) {
-    const year_cases& cases =
-        year_case_table.cases[year_case_table.pattern_of_phase[static_cast<std::size_t>(phase)]];
+    const pattern_cases& cases =
+        derived_patterns.cases[derived_patterns.pattern_of_phase[static_cast<std::size_t>(phase)]];
     if (cases.length[0] == 0 || !same_case_of_year(0, phase) ||
         !same_case_of_year(parts_per_week - 1, phase)) {
       return false;

@@ -7,9 +7,9 @@
 // overlapping ranges too. Longer runs (fields wider than 32) use plain loops;
 // under constant evaluation everything is a loop. The short forms are always
 // inlined: the format routine grew past the size at which gcc still inlines
-// them, and each out-of-line call, with the spills around it, cost 10 to 17
-// instructions a field; inlined, only the moves for the counts a layout can
-// have remain.
+// them, and each out-of-line call, with the spills around it, cost more than
+// the move itself; inlined, only the moves for the counts a layout can have
+// remain.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>

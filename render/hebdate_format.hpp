@@ -24,7 +24,6 @@
 //      asterisks and 0x80000803.
 // The routine is a template over the host's services so that this layer does
 // not depend on how the module reaches its host.
-#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +52,9 @@ concept format_host = requires(const host_type& host, void* block) {
   host.release_scratch(block);
 };
 
-// True for the finite values the format can show.
+// True for the values the format can show: a NaN compares false, and the
+// infinities fall outside the bounds.
 constexpr bool hebdate_value_accepted(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  if (((bits >> 52) & 0x7FF) == 0x7FF) return false;  // NaN or infinity
   return value >= first_accepted_value && value < first_refused_value;
 }
 

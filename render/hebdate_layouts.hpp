@@ -65,24 +65,23 @@ constexpr std::int32_t append_piece(std::uint8_t* buffer, std::int32_t at, packe
   return at + piece.length;
 }
 
-// The form of `year` (L bytes) that fits `room`, first match wins; empty when
-// none does. Every form is the end of Y, so only its length is chosen, by
-// selects that each later, longer form overrides: the room varies from value
-// to value, and branches on it would mispredict.
+// The form of `year` (L bytes) that fits `room`, first match wins: the whole
+// numeral (where allowed), without its thousands letter (L - 2), its tail
+// (tail_length); empty when none does. Every form is the end of Y.
 constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std::int32_t room,
                                 bool full_allowed) {
   if (year.length == 0) return {0, 0};
-  std::int32_t length = room >= tail_length ? tail_length : 0;
-  length = room >= year.length - 2 ? year.length - 2 : length;
-  if (full_allowed) length = room >= year.length ? year.length : length;
-  const std::uint64_t end = year.bytes >> (8 * (year.length - length) & 63);
-  return {length == 0 ? 0 : end, length};
+  if (full_allowed && room >= year.length) return year;
+  if (room >= year.length - 2) return {year.bytes >> 16, year.length - 2};
+  if (room >= tail_length) return {year.bytes >> (8 * (year.length - tail_length)), tail_length};
+  return {0, 0};
 }
 }  // namespace detail
 
 namespace detail {
 // compose_hebdate_field for one layout. Inlined into the format routine, with
-// the switch over the layouts: the call cost some 35 instructions a value.
+// the switch over the layouts: out of line, the call and the spills around it
+// cost more than the layout's own work.
 template <std::int32_t layout>
 [[gnu::always_inline]] constexpr void compose_layout(const hebrew_date& date, std::uint8_t* output,
                                                      std::int32_t width, numeral_scratch& scratch) {

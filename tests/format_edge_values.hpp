@@ -9,16 +9,49 @@
 
 namespace qorvelin::testing {
 
+// Values at the edges of what the format shows, each with whether its field
+// is a date: 1 January 1582 to 29 Tishri 23761, fractions that truncate
+// toward zero, and the NaNs and infinities of every sign and payload.
+struct edge_value {
+  double value;
+  bool shown;
+};
+inline std::vector<edge_value> edge_values() {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  return {{-138061, true},
+          {-0.5, true},
+          {-0.0, true},
+          {6589335.9, true},
+          {-138061.5, false},
+          {-138062, false},
+          {6589336, false},
+          {6589336.5, false},
+          {1e300, false},
+          {-1e300, false},
+          {infinity, false},
+          {-infinity, false},
+          {nan, false},
+          {-nan, false},
+          {std::numeric_limits<double>::signaling_NaN(), false},
+          {std::bit_cast<double>(0x7FF0000000000001ull), false},
+          {std::bit_cast<double>(0xFFFFFFFFFFFFFFFFull), false},
+          {std::bit_cast<double>(0x7FF8DEADBEEF0000ull), false}};
+}
+
+// Every edge value, shown or not.
 inline std::vector<double> format_edge_values() {
-  return {-138061.5,
-          -138061,
-          -0.5,
-          -0.0,
-          6589335.9,
-          6589336,
-          std::numeric_limits<double>::quiet_NaN(),
-          std::numeric_limits<double>::infinity(),
-          -std::numeric_limits<double>::infinity()};
+  std::vector<double> values;
+  for (const edge_value& e : edge_values()) values.push_back(e.value);
+  return values;
+}
+
+// The edge values whose field is asterisks.
+inline std::vector<double> unshowable_values() {
+  std::vector<double> values;
+  for (const edge_value& e : edge_values())
+    if (!e.shown) values.push_back(e.value);
+  return values;
 }
 
 // Requests refused before anything is written, with their status.
@@ -43,25 +76,5 @@ inline constexpr refused_request refused_requests[] = {
     {0, -5, 0, 0x80002027},
     {0xFE, -100, 0, 0x80002027},
 };
-
-// Values whose field is asterisks: outside 1 January 1582 to 29 Tishri 23761,
-// and the NaNs and infinities of every sign and payload.
-inline std::vector<double> unshowable_values() {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  return {-138061.5,
-          -138062,
-          6589336,
-          6589336.5,
-          1e300,
-          -1e300,
-          std::numeric_limits<double>::infinity(),
-          -std::numeric_limits<double>::infinity(),
-          nan,
-          -nan,
-          std::numeric_limits<double>::signaling_NaN(),
-          std::bit_cast<double>(0x7FF0000000000001ull),
-          std::bit_cast<double>(0xFFFFFFFFFFFFFFFFull),
-          std::bit_cast<double>(0x7FF8DEADBEEF0000ull)};
-}
 
 }  // namespace qorvelin::testing

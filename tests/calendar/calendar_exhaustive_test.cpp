@@ -23,6 +23,8 @@ namespace {
 using test::elapsed_days;
 using test::floor_div;
 using test::new_year_day;
+using test::range_first;
+using test::range_last;
 
 // Stops a systematic fault from printing a million lines.
 class failure_log {
@@ -120,8 +122,6 @@ TEST(DoubleSteps, AgreeWithExactArithmetic) {
 }
 
 TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
-  constexpr day_number range_first = 1950877;
-  constexpr day_number range_last = 8678273;
   failure_log failures;
 
   // Start on the 1 Tishri before the range so that every year is seen whole.
@@ -212,8 +212,6 @@ TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
 // Day to date and back for every day of the format's range; and in each of its
 // years, every month code's length and the refusal of the day past it.
 TEST(WholeFormatRange, EveryDayRoundTrips) {
-  constexpr day_number range_first = 1950877;
-  constexpr day_number range_last = 8678273;
   failure_log failures;
   for (day_number d = range_first; d <= range_last; ++d) {
     hebrew_date h{};

@@ -31,8 +31,8 @@
 namespace qorvelin {
 namespace {
 
-constexpr day_number range_first = 1950877;
-constexpr day_number range_last = 8678273;
+using test::range_first;
+using test::range_last;
 constexpr day_number unix_epoch_day = 2088938 + 3653;  // 1970-01-01
 // Years whose days can fall in the range, with one more on each side.
 constexpr std::int32_t first_year = 5341;

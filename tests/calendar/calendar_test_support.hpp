@@ -20,6 +20,11 @@ inline bool same_date(const hebrew_date& a, const hebrew_date& b) {
 
 namespace qorvelin::test {
 
+// Day numbers of the days the format shows: 1 January 1582 (host day
+// -138061) to 29 Tishri 23761 (host day 6589335); host day 0 is day 2088938.
+inline constexpr day_number range_first = 1950877;
+inline constexpr day_number range_last = 8678273;
+
 // Days in the month with code `month` of a year of `kind` (0 deficient,
 // 1 regular, 2 complete).
 constexpr std::int32_t month_length(std::uint8_t month, std::int32_t kind) {

@@ -53,19 +53,19 @@ FIELD_CASES = [
     # Saturday 15 Adar I 5784 in a leap year: full year at 24, the short year
     # at 13 but only the tail at 14, the day numeral cut at 1.
     (["2024-02-24"], [FIELDS[(23430, 24)]]),
-    (["-w", "13", "2024-02-24"], ["E8 22 E5 2F E5 31 27 2F FA F9 F4 22 E3"]),
+    (["-w", "13", "2024-02-24"], [FIELDS[(23430, 13)]]),
     (["--width=14", "2024-02-24"], [FIELDS[(23430, 14)]]),
-    (["-w1", "2024-02-24"], ["E8"]),
+    (["-w1", "2024-02-24"], [FIELDS[(23430, 1)]]),
     (["-w", "9", "2020-09-19", "2024-03-26"], [WIDTHS_22177[8], FIELDS[(23461, 9)]]),
     # Outside the dates the module shows: the day before 1582-01-01.
     (["1581-12-31", "1582-01-01"],
-     [ASTERISKS, "20 20 20 20 20 20 F9 F9 E9 20 EB 22 E6 20 E8 E1 FA 20 E4 27 F9 EE 22 E1"]),
+     [ASTERISKS, FIELDS[(-138061, 24)]]),
     # Day counts go to the module as they are: fractions, the edges, nan, inf.
     (["--days", "22177.9", "-0.5", "-1", "6589335.9", "6589336", "-138061.5", "nan", "-inf"],
      [F_22177,
-      "20 20 20 20 20 20 20 F9 F9 E9 20 E0 27 20 E8 E1 FA 20 E4 27 FA F9 22 EB",
-      "20 20 20 20 E7 EE E9 F9 E9 20 EC 27 20 EB F1 EC E5 20 E4 27 FA F9 22 EB",
-      "20 20 20 20 20 20 20 20 20 20 F9 EC E9 F9 E9 20 EB 22 E8 20 FA F9 F8 E9",
+      FIELDS[(0, 24)],
+      FIELDS[(-1, 24)],
+      FIELDS[(6589335, 24)],
       ASTERISKS, ASTERISKS, ASTERISKS, ASTERISKS]),
     # Without validation a wider field is served with more blanks.
     (["--no-validate", "-w", "30", "2020-09-19"], ["20 " * 11 + WIDTHS_22177[18]]),
