@@ -36,6 +36,7 @@
 #include "module/exports.hpp"
 #include "module/format_entry.hpp"
 #include "render/format_request.hpp"
+#include "render/hebdate_format.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/reference.hpp"
 #include "render/text_tables.hpp"
@@ -64,7 +65,6 @@ constexpr std::int32_t widest_unchecked_field = 320;  // without validation
 constexpr std::size_t guard = 32;
 constexpr std::uint8_t guard_byte = 0xA5;
 constexpr std::int32_t untouched_length = 0x5A5A5A5A;
-constexpr std::int64_t day_number_of_host_day_zero = 2088938;  // 1 January 1960
 
 const std::string locale_names[] = {"he", "iw", "he_IL", "h", "HE", "hebrew", "", {"he\0", 3}};
 constexpr std::int32_t locale_kinds[] = {4, 2, 1, 16, 0, 3, 8, -1};
@@ -448,8 +448,8 @@ void check_case(const fuzz_case& c) {
   check(o.status == qorvelin::status_done, "a shown date gives status 0");
   check(requests == 2, "a shown date takes two scratch blocks");
   check(std::all_of(o.field.begin(), o.field.end(), date_byte), "a byte the format cannot write");
-  const auto day =
-      static_cast<std::int64_t>(static_cast<std::int32_t>(value)) + day_number_of_host_day_zero;
+  const auto day = static_cast<std::int64_t>(static_cast<std::int32_t>(value)) +
+                   qorvelin::day_number_of_host_zero;
   check(o.field == reference_field(reference_date(day), c.width),
         "the field differs from the date composed another way");
   check(o.field[room - 1] != ' ', "a date field is right-justified");

@@ -15,7 +15,6 @@
 #include <type_traits>
 
 #include "render/byte_runs.hpp"
-#include "render/field_utilities.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/packed_text.hpp"
 #include "render/text_tables.hpp"

@@ -44,14 +44,16 @@ bool field_output::write_input(std::string_view text, std::uint64_t line) {
 bool field_output::field_of_input(std::string_view text, std::uint64_t line,
                                   std::string_view& field) {
   double value = 0;
-  if (!read_input(text, line, value)) return false;
-  if (template_ != nullptr) {
-    if (!fill_template(text, line, value)) return false;
-    field = templated_;
-    return true;
-  }
-  if (!format(text, line, value, options_.width, field)) return false;
+  if (!read_input(text, line, value) || !field_of_value(text, line, value, field)) return false;
   if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  return true;
+}
+
+bool field_output::field_of_value(std::string_view text, std::uint64_t line, double value,
+                                  std::string_view& field) {
+  if (template_ == nullptr) return format(text, line, value, options_.width, field);
+  if (!fill_template(text, line, value)) return false;
+  field = templated_;
   return true;
 }
 
@@ -71,16 +73,12 @@ bool field_output::fill_template(std::string_view text, std::uint64_t line, doub
 }
 
 bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
-  if (template_ != nullptr) {
-    if (!fill_template(text, line, value)) return false;
-    out_.field(templated_);
-    out_.text("\n");
-    return true;
-  }
   if (!options_.all_widths) {
     std::string_view field;
-    if (!format(text, line, value, options_.width, field)) return false;
-    if (options_.kind == input_kind::hebrew_dates) write_gregorian(value, " ");
+    if (!field_of_value(text, line, value, field)) return false;
+    if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) {
+      write_gregorian(value, " ");
+    }
     out_.field(field);
     out_.text("\n");
   } else {

@@ -77,6 +77,10 @@ class field_output {
                                                std::int32_t output_length);
   // The input's value, with a message for a hint; false after a message.
   bool read_input(std::string_view text, std::uint64_t line, double& value);
+  // The one field of `value`, the module's or +FORMAT's; false after a
+  // message.
+  bool field_of_value(std::string_view text, std::uint64_t line, double value,
+                      std::string_view& field);
   // +FORMAT's text of `value` in `templated_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line, double value);
   void write_gregorian(double value, std::string_view after);

@@ -88,12 +88,8 @@ int from_code_point(char32_t c) {
       return '-';
     case 0x00A0:
       return ' ';
-    case 0x05C0:  // paseq, sof pasuq and nun hafukha are punctuation, not marks
-    case 0x05C3:
-    case 0x05C6:
-      return unreadable;
     default:
-      if (c >= 0x0591 && c <= 0x05C7) return 0;
+      if (is_hebrew_mark(c)) return 0;
       return is_bidi_control(c) ? 0 : unreadable;
   }
 }

@@ -10,9 +10,8 @@ namespace {
 // Hebrew points and cantillation, and those for symbols. Quoted first, with
 // the opening quote to join, they would hide it.
 bool is_combining_mark(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036F) ||
-         (c >= 0x0591 && c <= 0x05C7 && c != 0x05BE && c != 0x05C0 && c != 0x05C3 && c != 0x05C6) ||
-         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+  return (c >= 0x0300 && c <= 0x036F) || is_hebrew_mark(c) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 void append_escapes(std::string& out, std::string_view bytes) {

@@ -27,7 +27,7 @@ std::string_view windows_1255_to_utf8::convert(std::string_view bytes) {
     std::memcpy(out, c.bytes, sizeof c.bytes);  // the buffer has room; the length says what counts
     out += c.bytes[length_at];
   };
-  // Four bytes a step, which saves a quarter of the instructions
+  // Four bytes a step: the loop's own work is the cost here
   // (scripts/stdin_speed.py). plain: for (const char b : bytes) put(b);
   std::size_t i = 0;
   for (; i + 4 <= bytes.size(); i += 4) {

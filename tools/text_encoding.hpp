@@ -25,4 +25,10 @@ char32_t windows_1255_character(unsigned char byte);
 // it.
 bool windows_1255_byte(char32_t c, char& byte);
 
+// A Hebrew point or cantillation mark: U+0591 to U+05C7 but for maqaf, paseq,
+// sof pasuq and nun hafukha, which are punctuation.
+constexpr bool is_hebrew_mark(char32_t c) {
+  return c >= 0x0591 && c <= 0x05C7 && c != 0x05BE && c != 0x05C0 && c != 0x05C3 && c != 0x05C6;
+}
+
 }  // namespace qorvelin::tools

@@ -1,5 +1,6 @@
 // Field utilities: every case writes into a buffer with guard bytes so that a
 // write past the field shows.
+#include "render/field_utilities.hpp"
 #include "render/reference.hpp"
 
 #include <gtest/gtest.h>
