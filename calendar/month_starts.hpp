@@ -111,11 +111,19 @@ constexpr std::int32_t month_guess(std::int32_t since_sunday /* [1, 390] */) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(since_sunday) + 15) / 30);
 }
 
-// The table of a year of `length` days (353..355 or 383..385).
+// A year of `length` days (353..355 or 383..385): leap or common, and its
+// kind, 0 deficient, 1 regular, 2 complete.
+constexpr bool is_leap_length(std::int32_t length) {
+  return length > 380;
+}
+constexpr std::int32_t kind_of_length(std::int32_t length) {
+  return length - (is_leap_length(length) ? 383 : 353);
+}
+
+// The table of a year of `length` days.
 constexpr const month_starts& month_starts_for_length(std::int32_t length) {
-  const bool leap = length > 380;
-  const std::int32_t kind = length - (leap ? 383 : 353);
-  const std::int32_t table = (leap ? 3 : 0) + kind;  // [0, 5]
+  const bool leap = is_leap_length(length);
+  const std::int32_t table = (leap ? 3 : 0) + kind_of_length(length);  // [0, 5]
   return month_start_tables[static_cast<std::size_t>(table)];
 }
 
@@ -127,8 +135,8 @@ constexpr const month_starts& month_starts_for_length(std::int32_t length) {
 // Compile time only: checked by a static_assert.
 constexpr bool month_start_tables_follow_the_rules() {
   for (std::int32_t length : {353, 354, 355, 383, 384, 385}) {
-    const bool leap = length > 380;
-    const std::int32_t kind = length - (leap ? 383 : 353);
+    const bool leap = is_leap_length(length);
+    const std::int32_t kind = kind_of_length(length);
     const month_starts& m = month_starts_for_length(length);
     const std::int32_t months = leap ? months_in_leap_year : 12;
     if (m.start[0] != 0 || m.code[0] != 0 || month_start(m, 0) != 0 ||

@@ -119,7 +119,7 @@ constexpr year_shape& year_shape_of(std::int32_t cycle, std::uint8_t position, y
   const detail::year_span year = detail::year_span_of(19 * cycle + position);
   out.length = year.length;
   out.new_year_weekday = static_cast<std::uint8_t>(year.first % 7 + 1);
-  out.kind = year.length - (detail::is_leap_length(year.length) ? 383 : 353);
+  out.kind = detail::kind_of_length(year.length);
   return out;
 }
 

@@ -302,10 +302,6 @@ constexpr bool month_guess_holds() {
 }
 static_assert(month_guess_holds());
 
-constexpr bool is_leap_length(std::int32_t length) {
-  return length > 380;
-}
-
 }  // namespace detail
 
 }  // namespace qorvelin
