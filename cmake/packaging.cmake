@@ -79,7 +79,7 @@ endif()
 
 # The packaged program, like the module, is the same bytes from any build
 # folder: no build paths in it, no link time stamp in the Windows image.
-foreach(target hebdate hebdate_inputs qorvelin_host)
+foreach(target hebdate hebdate_core qorvelin_host)
   target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                          -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
 endforeach()

@@ -8,10 +8,10 @@
 
 #include "calendar/hebrew_date.hpp"
 #include "render/hebdate_format.hpp"
-#include "tools/date_template.hpp"
-#include "tools/hebrew_input.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/showing/date_template.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/field_column.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/reading/delimited_record.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 namespace {

@@ -19,11 +19,11 @@
 #include "render/format_request.hpp"
 #include "render/hebdate_format.hpp"
 #include "tests/module/module_fixture.hpp"
-#include "tools/command_line.hpp"
-#include "tools/format_range.hpp"
-#include "tools/hebrew_input.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/program/command_line.hpp"
+#include "tools/reading/format_range.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 namespace {

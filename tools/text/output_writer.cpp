@@ -1,9 +1,9 @@
-#include "tools/field_writer.hpp"
+#include "tools/text/output_writer.hpp"
 
 #include <cerrno>
 #include <cstring>
 
-#include "tools/text_constants.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,6 +1,6 @@
-#include "tools/quoting.hpp"
+#include "tools/text/quoting.hpp"
 
-#include "tools/text_constants.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/text_converter.hpp"
+#include "tools/text/text_converter.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/date_template.hpp"
+#include "tools/showing/date_template.hpp"
 
 #include <chrono>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include "render/hebrew_numerals.hpp"
 #include "render/reference.hpp"
 #include "render/text_tables.hpp"
-#include "tools/hebrew_input.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 

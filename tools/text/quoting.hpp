@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/text_encoding.hpp"
+#include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 

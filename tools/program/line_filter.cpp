@@ -1,13 +1,13 @@
-#include "tools/standard_input.hpp"
+#include "tools/program/line_filter.hpp"
 
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "tools/field_column.hpp"
-#include "tools/format_range.hpp"
-#include "tools/inputs.hpp"
-#include "tools/line_reader.hpp"
+#include "tools/reading/delimited_record.hpp"
+#include "tools/reading/format_range.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/line_reader.hpp"
 
 namespace qorvelin::tools {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/command_line.hpp"
+#include "tools/program/command_line.hpp"
 
 namespace qorvelin::tools {
 

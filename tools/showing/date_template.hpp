@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
-#include "tools/text_converter.hpp"
+#include "tools/text/text_converter.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,8 +1,8 @@
-#include "tools/text_converter.hpp"
+#include "tools/text/text_converter.hpp"
 
 #include <cstring>
 
-#include "tools/text_encoding.hpp"
+#include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 

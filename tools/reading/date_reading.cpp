@@ -1,10 +1,10 @@
-#include "tools/input_reading.hpp"
+#include "tools/reading/date_reading.hpp"
 
 #include <cstdint>
 
-#include "tools/hebrew_input.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 

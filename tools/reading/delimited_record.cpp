@@ -1,4 +1,4 @@
-#include "tools/field_column.hpp"
+#include "tools/reading/delimited_record.hpp"
 
 namespace qorvelin::tools {
 

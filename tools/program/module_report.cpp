@@ -1,4 +1,4 @@
-#include "tools/module_report.hpp"
+#include "tools/program/module_report.hpp"
 
 #include <cinttypes>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "module/records.hpp"
 #include "render/format_request.hpp"
-#include "tools/quoting.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,6 +1,6 @@
 #pragma once
 // hebdate's input "-": standard input one input a line, streamed.
-#include "tools/field_output.hpp"
+#include "tools/showing/field_output.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,10 +1,10 @@
-#include "tools/hebrew_input.hpp"
+#include "tools/reading/hebrew_reading.hpp"
 
 #include <array>
 
 #include "render/hebdate_format.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/command_line.hpp"
+#include "tools/program/command_line.hpp"
 
 namespace qorvelin::tools {
 

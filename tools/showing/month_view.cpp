@@ -1,4 +1,4 @@
-#include "tools/month_view.hpp"
+#include "tools/showing/month_view.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +17,11 @@
 #include "calendar/hebrew_date.hpp"
 #include "render/hebrew_numerals.hpp"
 #include "render/reference.hpp"
-#include "tools/format_range.hpp"
-#include "tools/hebrew_input.hpp"
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
-#include "tools/text_constants.hpp"
+#include "tools/reading/format_range.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/quoting.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/line_reader.hpp"
+#include "tools/reading/line_reader.hpp"
 
 #include <cerrno>
 #include <cstring>

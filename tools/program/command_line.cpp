@@ -1,12 +1,12 @@
-#include "tools/command_line.hpp"
+#include "tools/program/command_line.hpp"
 
 #include <getopt.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "tools/inputs.hpp"
-#include "tools/quoting.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 

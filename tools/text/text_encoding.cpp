@@ -1,4 +1,4 @@
-#include "tools/text_encoding.hpp"
+#include "tools/text/text_encoding.hpp"
 
 #include <array>
 

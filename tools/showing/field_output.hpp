@@ -8,9 +8,9 @@
 
 #include "host/module_loader.hpp"
 #include "render/format_request.hpp"
-#include "tools/command_line.hpp"
-#include "tools/date_template.hpp"
-#include "tools/field_writer.hpp"
+#include "tools/program/command_line.hpp"
+#include "tools/showing/date_template.hpp"
+#include "tools/text/output_writer.hpp"
 
 namespace qorvelin::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/module_location.hpp"
+#include "tools/program/module_location.hpp"
 
 #include <filesystem>
 #include <system_error>

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "render/format_request.hpp"
-#include "tools/field_writer.hpp"
-#include "tools/hebrew_input.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/output_writer.hpp"
 
 namespace qorvelin::tools {
 

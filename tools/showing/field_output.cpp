@@ -1,14 +1,14 @@
-#include "tools/field_output.hpp"
+#include "tools/showing/field_output.hpp"
 
 #include <charconv>
 #include <cstdio>
 
-#include "tools/format_range.hpp"
-#include "tools/hebrew_input.hpp"
-#include "tools/input_reading.hpp"
-#include "tools/inputs.hpp"
-#include "tools/module_report.hpp"
-#include "tools/quoting.hpp"
+#include "tools/program/module_report.hpp"
+#include "tools/reading/date_reading.hpp"
+#include "tools/reading/format_range.hpp"
+#include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 

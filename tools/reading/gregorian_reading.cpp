@@ -1,12 +1,12 @@
-#include "tools/inputs.hpp"
+#include "tools/reading/gregorian_reading.hpp"
 
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
 
-#include "tools/quoting.hpp"
-#include "tools/text_constants.hpp"
+#include "tools/text/quoting.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 
