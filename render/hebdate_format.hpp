@@ -33,13 +33,16 @@
 #include "render/field_utilities.hpp"
 #include "render/format_request.hpp"
 #include "render/hebdate_layouts.hpp"
+#include "render/host_days.hpp"
 #include "render/hebrew_numerals.hpp"
 
 namespace qorvelin {
 
-inline constexpr double first_accepted_value = -138061.0;         // 1 January 1582
-inline constexpr double first_refused_value = 6589336.0;          // after 29 Tishri 23761
-inline constexpr std::int32_t day_number_of_host_zero = 2088938;  // 1 January 1960
+// The value test on the double: whole and fractional values from the first
+// shown day up to, not including, the day after the last.
+inline constexpr double first_accepted_value = static_cast<double>(first_shown_host_day);
+inline constexpr double first_refused_value = static_cast<double>(last_shown_host_day + 1);
+static_assert(first_accepted_value == -138061.0 && first_refused_value == 6589336.0);
 inline constexpr std::uint64_t date_block_size = 8;
 inline constexpr std::uint64_t numeral_block_size = 14;
 inline constexpr std::uint8_t unshowable_fill = '*';
@@ -102,7 +105,7 @@ std::uint32_t hebdate_format_with(format_request& request, const host_type& host
   // Converted before the host is asked for the block: the conversion's long
   // chain of dependent steps then runs while the host call does its work.
   hebrew_date date{};
-  hebrew_date_from_day_number(static_cast<std::int32_t>(value) + day_number_of_host_zero, date);
+  hebrew_date_from_day_number(day_number_of_host_day(static_cast<host_day>(value)), date);
 
   void* const date_block = host.allocate_scratch(date_block_size);
   if (date_block == nullptr) {
