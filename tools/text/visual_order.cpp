@@ -1,0 +1,238 @@
+#include "tools/text/visual_order.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "tools/text/quoting.hpp"
+#include "tools/text/text_encoding.hpp"
+
+#if defined(_WIN32)
+// clang-format off: usp10.h needs the types of windows.h.
+#include <usp10.h>
+#include <windows.h>
+// clang-format on
+#else
+#include <fribidi.h>
+#endif
+
+namespace qorvelin::tools {
+namespace {
+
+// Bidi_Mirroring_Glyph of the paired brackets of Unicode's BidiBrackets.txt,
+// then of the quotation marks and comparison signs that dates and templates
+// may hold; the mathematical operators are left out.
+constexpr std::array<std::pair<char32_t, char32_t>, 66> mirror_pairs{{
+    {0x0028, 0x0029}, {0x005B, 0x005D}, {0x007B, 0x007D}, {0x0F3A, 0x0F3B}, {0x0F3C, 0x0F3D},
+    {0x169B, 0x169C}, {0x2045, 0x2046}, {0x207D, 0x207E}, {0x208D, 0x208E}, {0x2308, 0x2309},
+    {0x230A, 0x230B}, {0x2329, 0x232A}, {0x2768, 0x2769}, {0x276A, 0x276B}, {0x276C, 0x276D},
+    {0x276E, 0x276F}, {0x2770, 0x2771}, {0x2772, 0x2773}, {0x2774, 0x2775}, {0x27C5, 0x27C6},
+    {0x27E6, 0x27E7}, {0x27E8, 0x27E9}, {0x27EA, 0x27EB}, {0x27EC, 0x27ED}, {0x27EE, 0x27EF},
+    {0x2983, 0x2984}, {0x2985, 0x2986}, {0x2987, 0x2988}, {0x2989, 0x298A}, {0x298B, 0x298C},
+    {0x298D, 0x2990}, {0x298F, 0x298E}, {0x2991, 0x2992}, {0x2993, 0x2994}, {0x2995, 0x2996},
+    {0x2997, 0x2998}, {0x29D8, 0x29D9}, {0x29DA, 0x29DB}, {0x29FC, 0x29FD}, {0x2E22, 0x2E23},
+    {0x2E24, 0x2E25}, {0x2E26, 0x2E27}, {0x2E28, 0x2E29}, {0x3008, 0x3009}, {0x300A, 0x300B},
+    {0x300C, 0x300D}, {0x300E, 0x300F}, {0x3010, 0x3011}, {0x3014, 0x3015}, {0x3016, 0x3017},
+    {0x3018, 0x3019}, {0x301A, 0x301B}, {0xFE59, 0xFE5A}, {0xFE5B, 0xFE5C}, {0xFE5D, 0xFE5E},
+    {0xFF08, 0xFF09}, {0xFF3B, 0xFF3D}, {0xFF5B, 0xFF5D}, {0xFF5F, 0xFF60}, {0xFF62, 0xFF63},
+    {0x003C, 0x003E}, {0x00AB, 0x00BB}, {0x2039, 0x203A}, {0x2264, 0x2265}, {0xFE64, 0xFE65},
+    {0xFF1C, 0xFF1E},
+}};
+
+constexpr char escape = '\x1b';
+
+// The length of the escape sequence ESC [ parameters final at the start of
+// `text`, or 0.
+std::size_t escape_sequence_length(std::string_view text) {
+  if (text.size() < 2 || text[0] != escape || text[1] != '[') return 0;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (text[i] >= 0x40 && text[i] <= 0x7E) return i + 1;
+  }
+  return 0;
+}
+
+#if defined(_WIN32)
+
+// The characters of the text, one code point each; a byte that starts no
+// valid sequence stands for itself, as FriBidi's decoder takes it.
+std::vector<char32_t> characters_of(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t c = 0;
+    std::size_t length = utf8_sequence(text, c);
+    if (length == 0) {
+      c = static_cast<unsigned char>(text[0]);
+      length = 1;
+    }
+    out.push_back(c);
+    text.remove_prefix(length);
+  }
+  return out;
+}
+
+// The levels of the unicode bidirectional algorithm for `text` (one per
+// character) and whether its paragraph runs right to left, from Uniscribe.
+std::vector<BYTE> bidi_levels(const std::vector<char32_t>& text, bool& right_to_left) {
+  std::wstring wide;
+  std::vector<std::size_t> character_of_unit;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      character_of_unit.insert(character_of_unit.end(), 2, i);
+    } else {
+      wide += static_cast<wchar_t>(c);
+      character_of_unit.push_back(i);
+    }
+  }
+  const int units = static_cast<int>(wide.size());
+  std::vector<WORD> types(wide.size());
+  if (!GetStringTypeW(CT_CTYPE2, wide.data(), units, types.data())) throw std::bad_alloc();
+
+  // The first strong character sets the paragraph's direction (rules P2, P3).
+  right_to_left = false;
+  for (const WORD type : types) {
+    if (type == C2_LEFTTORIGHT || type == C2_RIGHTTOLEFT) {
+      right_to_left = type == C2_RIGHTTOLEFT;
+      break;
+    }
+  }
+  const BYTE paragraph_level = right_to_left ? 1 : 0;
+
+  SCRIPT_CONTROL control{};
+  SCRIPT_STATE state{};
+  state.uBidiLevel = paragraph_level;
+  std::vector<SCRIPT_ITEM> items(wide.size() + 1);
+  int item_count = 0;
+  if (FAILED(ScriptItemize(wide.data(), units, static_cast<int>(items.size()), &control, &state,
+                           items.data(), &item_count))) {
+    throw std::bad_alloc();
+  }
+  std::vector<BYTE> levels(text.size(), paragraph_level);
+  for (int k = 0; k < item_count; ++k) {
+    for (int u = items[k].iCharPos; u < items[k + 1].iCharPos; ++u) {
+      levels[character_of_unit[u]] = static_cast<BYTE>(items[k].a.s.uBidiLevel);
+    }
+  }
+  // Rule L1, which items do not carry: a tab, the blanks before it and the
+  // blanks that end the line are at the paragraph's level.
+  bool resetting = true;
+  for (std::size_t u = wide.size(); u-- > 0;) {
+    if (types[u] == C2_SEGMENTSEPARATOR || types[u] == C2_BLOCKSEPARATOR) {
+      resetting = true;
+    } else if (types[u] != C2_WHITESPACE) {
+      resetting = false;
+    }
+    if (resetting) levels[character_of_unit[u]] = paragraph_level;
+  }
+  return levels;
+}
+
+std::string reordered(std::string_view logical_line) {
+  const std::vector<char32_t> text = characters_of(logical_line);
+  if (text.empty()) return {};
+  bool right_to_left = false;
+  const std::vector<BYTE> levels = bidi_levels(text, right_to_left);
+  // Each character a run of its own: ScriptLayout then gives the visual
+  // order of the characters, right-to-left runs turned round (rule L2).
+  std::vector<int> visual_to_logical(text.size());
+  if (FAILED(ScriptLayout(static_cast<int>(text.size()), levels.data(), visual_to_logical.data(),
+                          nullptr))) {
+    throw std::bad_alloc();
+  }
+  std::string out;
+  out.reserve(logical_line.size());
+  for (const int i : visual_to_logical) {
+    const char32_t c = text[static_cast<std::size_t>(i)];
+    if (is_bidi_control(c)) continue;
+    append_utf8(out, (levels[static_cast<std::size_t>(i)] & 1) != 0 ? mirrored_bracket(c) : c);
+  }
+  return out;
+}
+
+#else
+
+std::string reordered(std::string_view logical_line) {
+  if (logical_line.empty()) return {};
+  // FriBidi counts in FriBidiStrIndex (int); its decoder writes at most one
+  // character a byte.
+  std::vector<FriBidiChar> text(logical_line.size());
+  const FriBidiStrIndex length =
+      fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, logical_line.data(),
+                                 static_cast<FriBidiStrIndex>(logical_line.size()), text.data());
+  std::vector<FriBidiChar> visual(static_cast<std::size_t>(length) + 1);
+  FriBidiParType direction = FRIBIDI_PAR_ON;  // the first strong character's, else left to right
+  if (fribidi_log2vis(text.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr) ==
+      0) {
+    throw std::bad_alloc();
+  }
+  const FriBidiStrIndex kept =
+      fribidi_remove_bidi_marks(visual.data(), length, nullptr, nullptr, nullptr);
+  std::string out(4 * static_cast<std::size_t>(kept) + 1, '\0');
+  out.resize(static_cast<std::size_t>(
+      fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), kept, out.data())));
+  return out;
+}
+
+#endif
+
+}  // namespace
+
+std::string visual_line(std::string_view logical_line) {
+  return reordered(logical_line);
+}
+
+std::string visual_cell(std::string_view logical_cell) {
+  // The escape sequences out, each with the column it stands at: the marks,
+  // which reordering leaves out, take none.
+  std::string text;
+  std::vector<std::pair<std::size_t, std::string_view>> sequences;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < logical_cell.size();) {
+    const std::string_view rest = logical_cell.substr(i);
+    if (const std::size_t length = escape_sequence_length(rest); length != 0) {
+      sequences.emplace_back(column, rest.substr(0, length));
+      i += length;
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t length = std::max<std::size_t>(1, utf8_sequence(rest, c));
+    text.append(rest.substr(0, length));
+    if (!is_bidi_control(c)) ++column;
+    i += length;
+  }
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string(logical_cell);
+  const std::size_t end = text.find_last_not_of(' ') + 1;
+  const std::string shown = text.substr(0, first) +
+                            reordered(std::string_view(text).substr(first, end - first)) +
+                            text.substr(end);
+
+  std::string out;
+  auto next = sequences.begin();
+  column = 0;
+  for (std::size_t i = 0; i < shown.size(); ++column) {
+    for (; next != sequences.end() && next->first <= column; ++next) out.append(next->second);
+    const std::size_t length =
+        std::max<std::size_t>(1, utf8_sequence_length(std::string_view(shown).substr(i)));
+    out.append(shown, i, length);
+    i += length;
+  }
+  for (; next != sequences.end(); ++next) out.append(next->second);
+  return out;
+}
+
+char32_t mirrored_bracket(char32_t c) {
+  for (const auto& [open, close] : mirror_pairs) {
+    if (c == open) return close;
+    if (c == close) return open;
+  }
+  return c;
+}
+
+}  // namespace qorvelin::tools
