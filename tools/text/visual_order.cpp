@@ -44,6 +44,13 @@ constexpr std::array<std::pair<char32_t, char32_t>, 66> mirror_pairs{{
 
 constexpr char escape = '\x1b';
 
+// A line in visual order, and for each of its characters the index of the
+// character of the logical line it shows.
+struct visual_text {
+  std::string text;
+  std::vector<std::size_t> logical_of;
+};
+
 // The length of the escape sequence ESC [ parameters final at the start of
 // `text`, or 0.
 std::size_t escape_sequence_length(std::string_view text) {
@@ -133,7 +140,7 @@ std::vector<BYTE> bidi_levels(const std::vector<char32_t>& text, bool& right_to_
   return levels;
 }
 
-std::string reordered(std::string_view logical_line) {
+visual_text reordered(std::string_view logical_line) {
   const std::vector<char32_t> text = characters_of(logical_line);
   if (text.empty()) return {};
   bool right_to_left = false;
@@ -145,19 +152,20 @@ std::string reordered(std::string_view logical_line) {
                           nullptr))) {
     throw std::bad_alloc();
   }
-  std::string out;
-  out.reserve(logical_line.size());
-  for (const int i : visual_to_logical) {
-    const char32_t c = text[static_cast<std::size_t>(i)];
-    if (is_bidi_control(c)) continue;
-    append_utf8(out, (levels[static_cast<std::size_t>(i)] & 1) != 0 ? mirrored_bracket(c) : c);
+  visual_text out;
+  out.text.reserve(logical_line.size());
+  for (const int v : visual_to_logical) {
+    const auto i = static_cast<std::size_t>(v);
+    if (is_bidi_control(text[i])) continue;
+    append_utf8(out.text, (levels[i] & 1) != 0 ? mirrored_bracket(text[i]) : text[i]);
+    out.logical_of.push_back(i);
   }
   return out;
 }
 
 #else
 
-std::string reordered(std::string_view logical_line) {
+visual_text reordered(std::string_view logical_line) {
   if (logical_line.empty()) return {};
   // FriBidi counts in FriBidiStrIndex (int); its decoder writes at most one
   // character a byte.
@@ -165,17 +173,23 @@ std::string reordered(std::string_view logical_line) {
   const FriBidiStrIndex length =
       fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, logical_line.data(),
                                  static_cast<FriBidiStrIndex>(logical_line.size()), text.data());
-  std::vector<FriBidiChar> visual(static_cast<std::size_t>(length) + 1);
+  const auto count = static_cast<std::size_t>(length);
+  std::vector<FriBidiChar> visual(count + 1);
+  std::vector<FriBidiStrIndex> logical_to_visual(count + 1);
+  std::vector<FriBidiStrIndex> visual_to_logical(count + 1);
   FriBidiParType direction = FRIBIDI_PAR_ON;  // the first strong character's, else left to right
-  if (fribidi_log2vis(text.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr) ==
-      0) {
+  if (fribidi_log2vis(text.data(), length, &direction, visual.data(), logical_to_visual.data(),
+                      visual_to_logical.data(), nullptr) == 0) {
     throw std::bad_alloc();
   }
-  const FriBidiStrIndex kept =
-      fribidi_remove_bidi_marks(visual.data(), length, nullptr, nullptr, nullptr);
-  std::string out(4 * static_cast<std::size_t>(kept) + 1, '\0');
-  out.resize(static_cast<std::size_t>(
-      fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), kept, out.data())));
+  const FriBidiStrIndex kept = fribidi_remove_bidi_marks(
+      visual.data(), length, logical_to_visual.data(), visual_to_logical.data(), nullptr);
+  if (kept < 0) throw std::bad_alloc();
+  visual_text out;
+  out.text.assign(4 * static_cast<std::size_t>(kept) + 1, '\0');
+  out.text.resize(static_cast<std::size_t>(
+      fribidi_unicode_to_charset(FRIBIDI_CHAR_SET_UTF8, visual.data(), kept, out.text.data())));
+  out.logical_of.assign(visual_to_logical.begin(), visual_to_logical.begin() + kept);
   return out;
 }
 
@@ -184,46 +198,90 @@ std::string reordered(std::string_view logical_line) {
 }  // namespace
 
 std::string visual_line(std::string_view logical_line) {
-  return reordered(logical_line);
+  return reordered(logical_line).text;
 }
 
 std::string visual_cell(std::string_view logical_cell) {
-  // The escape sequences out, each with the column it stands at: the marks,
-  // which reordering leaves out, take none.
+  // The escape sequences out, each with the index of the character it
+  // stands before.
   std::string text;
   std::vector<std::pair<std::size_t, std::string_view>> sequences;
-  std::size_t column = 0;
+  std::size_t characters = 0;
   for (std::size_t i = 0; i < logical_cell.size();) {
     const std::string_view rest = logical_cell.substr(i);
     if (const std::size_t length = escape_sequence_length(rest); length != 0) {
-      sequences.emplace_back(column, rest.substr(0, length));
+      sequences.emplace_back(characters, rest.substr(0, length));
       i += length;
       continue;
     }
-    char32_t c = 0;
-    const std::size_t length = std::max<std::size_t>(1, utf8_sequence(rest, c));
+    const std::size_t length = std::max<std::size_t>(1, utf8_sequence_length(rest));
     text.append(rest.substr(0, length));
-    if (!is_bidi_control(c)) ++column;
+    ++characters;
     i += length;
   }
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string(logical_cell);
-  const std::size_t end = text.find_last_not_of(' ') + 1;
-  const std::string shown = text.substr(0, first) +
-                            reordered(std::string_view(text).substr(first, end - first)) +
-                            text.substr(end);
+  // Blanks are one byte each: the margins' lengths count bytes and
+  // characters alike.
+  const std::size_t lead = std::min(text.find_first_not_of(' '), text.size());
+  const std::size_t trail = text.size() - 1 - std::min(text.find_last_not_of(' '), text.size() - 1);
+  if (lead == text.size()) return std::string(logical_cell);
+  const visual_text middle =
+      reordered(std::string_view(text).substr(lead, text.size() - lead - trail));
+  const std::string shown = text.substr(0, lead) + middle.text + text.substr(text.size() - trail);
+  if (sequences.empty()) return shown;
+
+  // Where each logical character is shown (none for a mark left out).
+  constexpr std::size_t not_shown = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> shown_at(characters, not_shown);
+  const std::size_t middle_count = middle.logical_of.size();
+  for (std::size_t v = 0; v < lead; ++v) shown_at[v] = v;
+  for (std::size_t v = 0; v < middle_count; ++v) shown_at[lead + middle.logical_of[v]] = lead + v;
+  for (std::size_t v = 0; v < trail; ++v)
+    shown_at[characters - trail + v] = lead + middle_count + v;
+  const std::size_t shown_count = lead + middle_count + trail;
+  // The first shown place at or after logical character k.
+  const auto place_of = [&](std::size_t k) {
+    for (; k < characters; ++k) {
+      if (shown_at[k] != not_shown) return shown_at[k];
+    }
+    return shown_count;
+  };
+
+  // A sequence and the next one (reverse video on, off) bound the span of
+  // characters they cover: they go around the span's shown places, so that
+  // they still cover the same characters. A last one alone stays before its
+  // character.
+  std::vector<std::pair<std::size_t, std::size_t>> placed;  // shown place, sequence
+  for (std::size_t s = 0; s < sequences.size(); s += 2) {
+    if (s + 1 == sequences.size()) {
+      placed.emplace_back(place_of(sequences[s].first), s);
+      break;
+    }
+    std::size_t low = shown_count;
+    std::size_t high = 0;
+    for (std::size_t k = sequences[s].first; k < sequences[s + 1].first; ++k) {
+      if (shown_at[k] == not_shown) continue;
+      low = std::min(low, shown_at[k]);
+      high = std::max(high, shown_at[k] + 1);
+    }
+    if (low > high) low = high = place_of(sequences[s].first);
+    placed.emplace_back(low, s);
+    placed.emplace_back(high, s + 1);
+  }
+  std::sort(placed.begin(), placed.end());
 
   std::string out;
-  auto next = sequences.begin();
-  column = 0;
-  for (std::size_t i = 0; i < shown.size(); ++column) {
-    for (; next != sequences.end() && next->first <= column; ++next) out.append(next->second);
+  auto next = placed.begin();
+  std::size_t place = 0;
+  for (std::size_t i = 0; i <= shown.size(); ++place) {
+    for (; next != placed.end() && next->first == place; ++next) {
+      out.append(sequences[next->second].second);
+    }
+    if (i == shown.size()) break;
     const std::size_t length =
         std::max<std::size_t>(1, utf8_sequence_length(std::string_view(shown).substr(i)));
     out.append(shown, i, length);
     i += length;
   }
-  for (; next != sequences.end(); ++next) out.append(next->second);
   return out;
 }
 

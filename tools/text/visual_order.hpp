@@ -30,11 +30,14 @@ std::string visual_line(std::string_view logical_line);
 
 // One cell of a grid, such as a day of a month view: its text in visual
 // order within the cell, so that the grid's columns stay put. The blanks at
-// either end stay where they are; so does each escape sequence (ESC [ ... a
-// letter, as the view's reverse video), at its column, so that it still
-// covers the same columns of the cell. The rest is reordered as a line of
-// its own: a cell that starts with a left-to-right mark keeps its day number
-// on the left. The cell is as many columns wide as before.
+// either end stay where they are, and the rest is reordered as a line of its
+// own (a cell that starts with a left-to-right mark keeps its day number on
+// the left). Escape sequences (ESC [ ... a letter) follow the characters
+// they cover: a pair, such as reverse video on and off, goes around where
+// its characters are shown; a last one alone stays before its character.
+// The cell is as many columns wide as before.
+//   visual_cell("  ט\"ו ")                  -> "  ו\"ט "
+//   visual_cell("[\e[7m19 ט\"ו\e[27m  ]")    -> "[  \e[7mו\"ט 19\e[27m]"
 std::string visual_cell(std::string_view logical_cell);
 
 // The mirror image of a paired bracket (and of < > and the like), or `c`

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """hebdate's own lines in visual order, against GNU FriBidi's command.
 
-usage: visual_order_test.py --program HEBDATE --probe VISUAL_ORDER_PROBE
+usage: visual_order_fribidi.py --program HEBDATE --probe VISUAL_ORDER_PROBE
                             --differences docs/visual-order.md [--emulator PATH]
 
 Every line hebdate writes for the runs below goes through the unit
