@@ -221,12 +221,12 @@ std::string visual_cell(std::string_view logical_cell) {
   }
   // Blanks are one byte each: the margins' lengths count bytes and
   // characters alike.
-  const std::size_t lead = std::min(text.find_first_not_of(' '), text.size());
-  const std::size_t trail = text.size() - 1 - std::min(text.find_last_not_of(' '), text.size() - 1);
-  if (lead == text.size()) return std::string(logical_cell);
+  const std::size_t lead = text.find_first_not_of(' ');
+  if (lead == std::string::npos) return std::string(logical_cell);
+  const std::size_t trail = text.size() - 1 - text.find_last_not_of(' ');
   const visual_text middle =
       reordered(std::string_view(text).substr(lead, text.size() - lead - trail));
-  const std::string shown = text.substr(0, lead) + middle.text + text.substr(text.size() - trail);
+  std::string shown = text.substr(0, lead) + middle.text + text.substr(text.size() - trail);
   if (sequences.empty()) return shown;
 
   // Where each logical character is shown (none for a mark left out).
@@ -234,7 +234,11 @@ std::string visual_cell(std::string_view logical_cell) {
   std::vector<std::size_t> shown_at(characters, not_shown);
   const std::size_t middle_count = middle.logical_of.size();
   for (std::size_t v = 0; v < lead; ++v) shown_at[v] = v;
-  for (std::size_t v = 0; v < middle_count; ++v) shown_at[lead + middle.logical_of[v]] = lead + v;
+  for (std::size_t v = 0; v < middle_count; ++v) {
+    // FriBidi's decoder may read a byte that is not UTF-8 as part of its
+    // neighbour: it then counts fewer characters, never more.
+    if (const std::size_t k = lead + middle.logical_of[v]; k < characters) shown_at[k] = lead + v;
+  }
   for (std::size_t v = 0; v < trail; ++v)
     shown_at[characters - trail + v] = lead + middle_count + v;
   const std::size_t shown_count = lead + middle_count + trail;
