@@ -81,7 +81,7 @@ std::vector<char32_t> characters_of(std::string_view text) {
   return out;
 }
 
-// The levels of the unicode bidirectional algorithm for `text` (one per
+// The levels of the Unicode bidirectional algorithm for `text` (one per
 // character) and whether its paragraph runs right to left, from Uniscribe.
 std::vector<BYTE> bidi_levels(const std::vector<char32_t>& text, bool& right_to_left) {
   std::wstring wide;
@@ -114,9 +114,11 @@ std::vector<BYTE> bidi_levels(const std::vector<char32_t>& text, bool& right_to_
   SCRIPT_CONTROL control{};
   SCRIPT_STATE state{};
   state.uBidiLevel = paragraph_level;
-  std::vector<SCRIPT_ITEM> items(wide.size() + 1);
+  // At most one item a unit, and never fewer than two asked for; the buffer
+  // holds one more, the end.
+  std::vector<SCRIPT_ITEM> items(wide.size() + 2);
   int item_count = 0;
-  if (FAILED(ScriptItemize(wide.data(), units, static_cast<int>(items.size()), &control, &state,
+  if (FAILED(ScriptItemize(wide.data(), units, static_cast<int>(items.size()) - 1, &control, &state,
                            items.data(), &item_count))) {
     throw std::bad_alloc();
   }
