@@ -146,7 +146,7 @@ int run(int argc, char** argv) {
   host.pool().keep_books(false);
   std::filesystem::path path;
   std::string error;
-  if (!locate_module(o.module_path, path, error)) {
+  if (!locate_module(o.module_path, path, error) || !module_file_usable(path, error)) {
     report(printable(error), o.form);  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
