@@ -107,11 +107,14 @@ std::string gregorian_month_hint(std::string_view typed, std::string_view text, 
   return quoted(typed) + " looks like a Hebrew date; use --hebrew";
 }
 
-// The day a word or no text names ("today", "tomorrow", ""), which must be a
+// The day a word or no text names ("today", "tomorrow", ""), counted from
+// the `today` the view is given, not from the clock read again; it must be a
 // day the format shows before its month is looked for.
 bool named_day(std::string_view text, host_day today, host_day& day, bool& named) {
-  day = today;
-  named = text.empty() || parse_relative_day(text, day);
+  host_day clock_day = 0;
+  named = text.empty() || parse_relative_day(text, clock_day);
+  const host_day offset = text == "yesterday" ? -1 : text == "tomorrow" ? 1 : 0;
+  day = today + offset;
   return !named || host_day_shown(day);
 }
 
