@@ -111,10 +111,11 @@ def check_short_modules(r, module, top):
         if usable:
             r.expect(f"{module} cut to its loaded parts", (rc, out, err), good)
         else:
+            # The path as the program names it: under Wine, a Windows path.
             r.expect(f"{module} cut to {length} bytes",
-                     (rc, out, err.startswith(f"hebdate: cannot load {short}: the file ends at "
-                                              f"byte {length}, inside its ".encode())),
-                     (3, b"", True))
+                     (rc, out, err.startswith(b"hebdate: cannot load "),
+                      f"{os.path.basename(short)}: the file ends at byte {length}, inside its "
+                      .encode() in err), (3, b"", True, True))
 
 
 def main():
