@@ -111,6 +111,10 @@ ERROR_CASES = [
     (["--month", "2026/3-1"], None, '"2026/3-1": not a month of the form YYYY-MM', 1),
     (["--month", "2026-03-01"], None, '"2026-03-01": not a month of the form YYYY-MM', 1),
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
+    # Past <chrono>'s year 32767: refused, not shown as the year it wraps to.
+    (["--month", "70000-01"], None, '"70000-01": outside the dates the format shows', 1),
+    (["-3", "--month", "85536-02"], None, '"85536-02": outside the dates the format shows', 1),
+    (["--year", "70000"], None, '"70000": outside the dates the format shows', 1),
     (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
     (["-H", "30 Heshvan 5784"], None,
      "hebdate: invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days", 1),

@@ -145,6 +145,10 @@ bool read_year(const options& o, host_day today, month_request& request, std::st
       problem = quoted(o.month) + ": not a year of four or five digits";
       return false;
     }
+    if (year > static_cast<int>(chrono::year::max())) {  // past <chrono>'s years, and the format's
+      problem = quoted(request.asked) + ": " + outside_range_text();
+      return false;
+    }
     for (unsigned m = 1; m <= 12; ++m) {
       request.months.push_back(gregorian_month(chrono::year(year) / chrono::month(m)));
     }
@@ -201,6 +205,12 @@ bool read_months(const options& o, host_day today, month_request& request, std::
       return false;
     }
     if (o.kind == input_kind::dates) request.hint = gregorian_month_hint(o.month, o.month, day);
+    // A month whose view (with -3, its neighbours) holds no shown day; and
+    // <chrono>'s years end at 32767, past which it would show another.
+    if (day < first_shown_host_day - 31 || day > last_shown_host_day + 31) {
+      problem = quoted(request.asked) + ": " + outside_range_text();
+      return false;
+    }
   }
   const chrono::year_month_day date = gregorian_of(day);
   const chrono::year_month month = date.year() / date.month();
