@@ -148,7 +148,6 @@ int run(int argc, char** argv, console& terminal) {
   if (o.month_view) {
     write_month(out, terminal);
   } else {
-    if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
     for (const std::string& input : o.inputs) {
       if (writer.failed()) break;
       const std::string_view text = trimmed(input);
