@@ -102,8 +102,8 @@ void check_block(const std::vector<std::string>& block, const t::month_model& mo
       }
       if (line.size() < at + 3) fail("a cell cut short", line);
       const bool bracketed = line[at] == '[';
-      if (bracketed != (column == saturday) || (bracketed && (line.size() < at + 8 ||
-                                                              line[at + 7] != ']'))) {
+      if (bracketed != (column == saturday) ||
+          (bracketed && (line.size() < at + 8 || line[at + 7] != ']'))) {
         fail("a bracket outside Saturday's column", line);
       }
       if (std::atoi(line.substr(at + 1, 2).c_str()) != static_cast<int>(day.gregorian_day)) {
@@ -126,10 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[0];
   std::uint32_t raw = 0;
   for (int i = 0; i < 4; ++i) raw |= std::uint32_t{data[1 + i]} << (8 * i);
-  const qorvelin::host_day span = qorvelin::last_shown_host_day - qorvelin::first_shown_host_day + 1;
+  const qorvelin::host_day span =
+      qorvelin::last_shown_host_day - qorvelin::first_shown_host_day + 1;
   const qorvelin::host_day today =
-      (flags & 32) != 0 ? static_cast<qorvelin::host_day>(static_cast<std::int32_t>(raw)) * 7
-                        : qorvelin::first_shown_host_day + static_cast<qorvelin::host_day>(raw) % span;
+      (flags & 32) != 0
+          ? static_cast<qorvelin::host_day>(static_cast<std::int32_t>(raw)) * 7
+          : qorvelin::first_shown_host_day + static_cast<qorvelin::host_day>(raw) % span;
 
   t::options o;
   o.kind = (flags & 1) != 0 ? t::input_kind::hebrew_dates : t::input_kind::dates;
@@ -190,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got != wanted) fail("a block out of its columns", lines[line]);
       }
     }
-    if (control.layout == t::month_layout::year && first + 3 < blocks.size()) ++line;  // between rows
+    if (control.layout == t::month_layout::year && first + 3 < blocks.size())
+      ++line;  // between rows
   }
   if (line != lines.size()) fail("more lines than blocks", text);
   return 0;

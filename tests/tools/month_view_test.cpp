@@ -27,9 +27,8 @@ options view(input_kind kind, bool three, bool year, std::string month = "") {
 // its months is looked for: the calendar is never handed such a day (with
 // _GLIBCXX_ASSERTIONS an access past its tables would stop the test).
 TEST(month_view, today_outside_the_format_is_refused_first) {
-  for (const host_day today :
-       {last_shown_host_day + 1, last_shown_host_day + 23'000'000, first_shown_host_day - 1,
-        first_shown_host_day - 5'000'000}) {
+  for (const host_day today : {last_shown_host_day + 1, last_shown_host_day + 23'000'000,
+                               first_shown_host_day - 1, first_shown_host_day - 5'000'000}) {
     for (const input_kind kind : {input_kind::dates, input_kind::hebrew_dates}) {
       for (const auto& [three, year] : {std::pair{false, false}, {true, false}, {false, true}}) {
         for (const std::string& month : {std::string(), std::string("today")}) {
@@ -60,8 +59,8 @@ TEST(month_view, first_shown_day_at_a_month_edge_is_inside) {
   }
   month_request request;
   std::string problem;
-  ASSERT_TRUE(read_month_request(view(input_kind::dates, true, false, "1582-01"), 0, request,
-                                 problem));
+  ASSERT_TRUE(
+      read_month_request(view(input_kind::dates, true, false, "1582-01"), 0, request, problem));
   EXPECT_EQ(request.left_out.size(), 1U);
 }
 
@@ -70,8 +69,8 @@ TEST(month_view, first_shown_day_at_a_month_edge_is_inside) {
 TEST(month_view, model_slots_follow_the_weeks) {
   for (const bool monday : {false, true}) {
     // 1 to 31 March 2027 (a Monday first), 1 to 3 January 1582 (a Friday).
-    for (const day_span span : {day_span{24531, 24561}, day_span{first_shown_host_day,
-                                                                  first_shown_host_day + 2}}) {
+    for (const day_span span :
+         {day_span{24531, 24561}, day_span{first_shown_host_day, first_shown_host_day + 2}}) {
       const month_model month = model_of_month(span, monday);
       host_day next = span.first;
       for (std::size_t i = 0; i < month_slots; ++i) {

@@ -558,7 +558,8 @@ constexpr conflict conflicts[] = {
     {given_year, rule::excludes, given_inputs, "--year takes no inputs besides the year"},
     {given_month, rule::excludes, given_inputs, "--month takes no inputs besides the month"},
     {given_three, rule::excludes, given_inputs, "-3 takes no inputs besides the month"},
-    {given_view, rule::excludes, given_all_widths | given_hex | given_days | given_width | given_field,
+    {given_view, rule::excludes,
+     given_all_widths | given_hex | given_days | given_width | given_field,
      "--month shows fields of width 24 as text: no --all-widths, --hex, --days, -w or --field"},
 };
 

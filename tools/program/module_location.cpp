@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 // hundred bytes of a file that may be large.
 class file_bytes {
  public:
-  file_bytes(const fs::path& path, std::uint64_t size) : file_(path, std::ios::binary), size_(size) {}
+  file_bytes(const fs::path& path, std::uint64_t size)
+      : file_(path, std::ios::binary), size_(size) {}
 
   std::uint64_t size() const { return size_; }
   // `count` bytes (at most 8) at `offset` as an unsigned number; false when
@@ -100,13 +101,15 @@ bool elf_whole(file_bytes& file, std::string& why) {
 // SizeOfRawData), which the loader maps.
 bool pe_whole(file_bytes& file, std::string& why) {
   std::uint64_t signature_at = 0, signature = 0, sections = 0, optional_size = 0;
-  if (!file.number(0x3C, 4, false, signature_at) || !file.number(signature_at, 4, false, signature)) {
+  if (!file.number(0x3C, 4, false, signature_at) ||
+      !file.number(signature_at, 4, false, signature)) {
     why = short_file(file, "PE header", 0, 0x40);
     return false;
   }
   if (signature != 0x00004550) return true;  // "PE\0\0": else not an image, the loader says so
   const std::uint64_t coff = signature_at + 4;
-  if (!file.number(coff + 2, 2, false, sections) || !file.number(coff + 16, 2, false, optional_size)) {
+  if (!file.number(coff + 2, 2, false, sections) ||
+      !file.number(coff + 16, 2, false, optional_size)) {
     why = short_file(file, "COFF header", coff, 20);
     return false;
   }
@@ -145,7 +148,7 @@ bool module_file_usable(const fs::path& path, std::string& error) {
   std::uint64_t magic = 0;
   if (!file.number(0, 4, false, magic)) return true;  // too short for either: the loader's words
   std::string why;
-  if (magic == 0x464C457F && !elf_whole(file, why)) return refuse(why);          // "\x7FELF"
+  if (magic == 0x464C457F && !elf_whole(file, why)) return refuse(why);        // "\x7FELF"
   if ((magic & 0xFFFF) == 0x5A4D && !pe_whole(file, why)) return refuse(why);  // "MZ"
   return true;
 }

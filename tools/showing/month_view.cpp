@@ -42,7 +42,9 @@ day_span gregorian_month(chrono::year_month month) {
   return {first, first + static_cast<unsigned>((month / chrono::last).day()) - 1};
 }
 
-bool hebrew_leap(std::int32_t year) { return hebrew_month_length(year, 13) != 0; }
+bool hebrew_leap(std::int32_t year) {
+  return hebrew_month_length(year, 13) != 0;
+}
 
 // The month codes of a Hebrew year in their order: Tishri to Shevat, Adar or
 // Adar I and Adar II, Nisan to Elul.
@@ -404,9 +406,8 @@ month_model model_of_month(day_span shown, bool monday_first) {
 std::vector<std::string> month_block(const month_model& month, const month_control& control) {
   const bool in_year = control.layout == month_layout::year;
   const std::string hebrew = hebrew_heading(month, !(in_year && control.hebrew_months));
-  const std::string gregorian = gregorian_heading(gregorian_of(month.first),
-                                                  gregorian_of(month.last),
-                                                  !(in_year && !control.hebrew_months));
+  const std::string gregorian = gregorian_heading(
+      gregorian_of(month.first), gregorian_of(month.last), !(in_year && !control.hebrew_months));
   std::vector<std::string> lines;
   lines.push_back(centred(control.hebrew_months ? hebrew : gregorian, grid_width));
   lines.push_back(centred(control.hebrew_months ? gregorian : hebrew, grid_width));

@@ -52,10 +52,10 @@ struct day_span {
 
 // What --month, -3 or --year asks for.
 struct month_request {
-  std::vector<day_span> months;        // in order, the view's months
-  std::string asked;                   // as typed, or "today", for messages
-  std::string hint;                    // a Gregorian month that looks Hebrew; else empty
-  std::vector<std::string> left_out;   // days outside the format's, each said once
+  std::vector<day_span> months;       // in order, the view's months
+  std::string asked;                  // as typed, or "today", for messages
+  std::string hint;                   // a Gregorian month that looks Hebrew; else empty
+  std::vector<std::string> left_out;  // days outside the format's, each said once
 };
 
 // The months `o` names (its text in o.month read once: a month or year, a
