@@ -17,6 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from program_run import run_program  # noqa: E402
+import hebdate_test  # noqa: E402  (beside this file)
 
 # Long enough for Wine's start, short of a loader blocked on a FIFO forever.
 TIMEOUT = 60
@@ -55,11 +56,9 @@ def pe_loaded_parts(image):
     return parts
 
 
-class Runner:
-    def __init__(self, program, emulator):
-        self.prefix = ([emulator] if emulator else []) + [program]
-        self.emulated = bool(emulator)
-        self.failures = 0
+class Runner(hebdate_test.Runner):
+    """hebdate_test's runner, which may start another copy of the program, and
+    which says so when the program does not answer."""
 
     def run(self, args, program=None):
         command = self.prefix[:-1] + [program or self.prefix[-1]] + args
@@ -68,11 +67,6 @@ class Runner:
         except subprocess.TimeoutExpired:
             return "no answer in %d s" % TIMEOUT, b"", b""
         return done.returncode, done.stdout, done.stderr
-
-    def expect(self, what, got, wanted):
-        if got != wanted:
-            self.failures += 1
-            print(f"FAIL {what}\n  got    {got!r}\n  wanted {wanted!r}")
 
 
 def check_fifos(r, module_name, top):
