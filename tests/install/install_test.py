@@ -172,11 +172,12 @@ def check_deb(c):
     c.expect("description has a summary and a body",
              (description[0].startswith("HEBDATE format module"), len(description) > 1),
              (True, True))
-    # Worked out by dpkg-shlibdeps from the program: the C and C++ run-times,
-    # nothing of the build (ICU, GoogleTest) and nothing unversioned.
+    # Worked out by dpkg-shlibdeps from the program: the C and C++ run-times
+    # and FriBidi (--visual), nothing of the build (ICU, GoogleTest) and
+    # nothing unversioned.
     depends = [d.strip() for d in field("Depends").split(",")]
     c.expect("dependencies", sorted(d.split(" ")[0] for d in depends),
-             ["libc6", "libgcc-s1", "libstdc++6"])
+             ["libc6", "libfribidi0", "libgcc-s1", "libstdc++6"])
     c.expect("dependencies are versioned", all("(>=" in d for d in depends), True)
     # No maintainer scripts and no conffiles: nothing calls ldconfig, and
     # dpkg -r leaves nothing behind (no "rc" state).

@@ -38,8 +38,9 @@ ENDBR64 = bytes.fromhex("f30f1efa")
 START_FILES = ("Scrt1.o", "crti.o", "crtbeginS.o", "crtendS.o", "crtn.o")
 # DLLs every Windows system has; a program needing any other would not run
 # from the zip alone.
+# usp10.dll: Uniscribe, the system's bidirectional algorithm for --visual.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "advapi32.dll", "shell32.dll", "user32.dll",
-               "ws2_32.dll"}
+               "ws2_32.dll", "usp10.dll"}
 # libssp's guard set-up on Windows.
 STACK_COOKIE_IMPORTS = {"CryptAcquireContextA", "CryptGenRandom", "CryptReleaseContext"}
 

@@ -104,6 +104,18 @@ ERROR_CASES = [
     (["--month", "--color=sometimes"], None, 'color "sometimes": not always, never or auto', 2),
     (["-M", "2020-09-19"], None, "-M is for --month, -3 and --year", 2),
     (["-3", "--year", "2027"], None, "--year shows a whole year: no --month or -3", 2),
+    # --visual reorders for a screen; data keeps its order, whatever the
+    # order of the options, and the later of --visual and --logical counts.
+    (["--hex", "--visual", "1"], None, "--visual reorders text for a screen: no --hex", 2),
+    (["--visual", "--info"], None, "--visual reorders text for a screen: no --hex, --info", 2),
+    (["--visual", "--field", "2"], None, "--visual reorders text for a screen", 2),
+    (["--field", "2", "--logical", "--visual"], None, "--visual reorders text for a screen", 2),
+    (["--html"], None, "--html writes a month view: give --month, -3 or --year", 2),
+    (["--html", "2020-09-19"], None, "--html writes a month view", 2),
+    (["--html", "--month", "--visual"], None, "--html writes a UTF-8 page in logical order", 2),
+    (["--year", "--encoding", "windows-1255", "--html"], None,
+     "--html writes a UTF-8 page in logical order: no --hex, --encoding or --visual", 2),
+    (["-3", "--html", "--hex"], None, "--html writes a UTF-8 page in logical order", 2),
     (["--year", "2027", "2028"], None, "--year takes no inputs besides the year", 2),
     (["-H", "--year", "5784x"], None, '"5784x": not a year of digits', 1),
     (["--month", "2026-13"], None, 'hebdate: "2026-13": no month 13', 1),

@@ -14,6 +14,7 @@ const char usage_text[] =
     "Usage: hebdate [OPTION]... [+FORMAT] [INPUT]...\n"
     "  or:  hebdate [--hebrew] [-3] [-M] --month [MONTH]\n"
     "  or:  hebdate [--hebrew] [-M] --year [YEAR]\n"
+    "  or:  hebdate [--hebrew] [-M] --html (--month [MONTH] | -3 | --year [YEAR])\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line,\n"
     "by loading the HEBDATE format module and asking it for each input as a host\n"
     "does.\n"
@@ -72,6 +73,17 @@ const char usage_text[] =
     "      --delimiter C     the fields' delimiter, default tab (',' for CSV)\n"
     "      --append          with --field, add the converted field as a last one\n"
     "      --header          with --field, pass the first line through\n"
+    "      --visual          Hebrew in visual order, for a screen that shows text\n"
+    "                        left to right as it comes (the Windows console, xterm,\n"
+    "                        tmux): each line, or each day of a month view, as a\n"
+    "                        bidirectional display shows it; the default on a\n"
+    "                        Windows console\n"
+    "      --logical         Hebrew in logical order, as stored and as a\n"
+    "                        bidirectional display wants it; the default for a file,\n"
+    "                        a pipe and a terminal other than the Windows console\n"
+    "      --html            with --month, -3 or --year, the months as one web page\n"
+    "                        in UTF-8, to view or print (a year on one landscape\n"
+    "                        page); today marked unless --color=never\n"
     "      --marks M         in +FORMAT, ascii (default: ' and \") or hebrew (U+05F3\n"
     "                        and U+05F4, 0xD7 and 0xD8 in Windows-1255)\n"
     "      --encoding E      utf-8 (default) or windows-1255 (the module's bytes as\n"
@@ -101,8 +113,10 @@ const char usage_text[] =
     "the months and years of the other calendar that it spans; 56 columns a month\n"
     "of UTF-8 (or Windows-1255), the Hebrew text in logical order. Each heading and\n"
     "each day starts with a left-to-right mark (U+200E), so the view reads the same\n"
-    "through a bidirectional display such as fribidi. Days outside the format's\n"
-    "dates are left out, and hebdate says so on standard error.\n"
+    "through a bidirectional display such as fribidi. With --visual each heading and\n"
+    "each day is in visual order in its place, without the marks: the weeks still\n"
+    "run from Sunday on the left, as that display shows them. Days outside the\n"
+    "format's dates are left out, and hebdate says so on standard error.\n"
     "\n"
     "The format shows the dates from 1 January 1582 to 29 Tishri 23761 (day counts\n"
     "-138061 to 6589335). For other dates the module writes asterisks, and hebdate\n"
@@ -119,6 +133,7 @@ const char usage_text[] =
     "  hebdate --field 2 --delimiter , <a.csv  the dates of column 2 of a CSV file\n"
     "  hebdate -3 -M                           three months, weeks from Monday\n"
     "  hebdate -H --year 5784                  the 13 months of the leap year 5784\n"
+    "  hebdate --html --year 2026 >2026.html   a year's calendar to print\n"
     "  hebdate '+%d %EB %Y' -H 5785-07-15      15 Nisan 5785\n"
     "\n"
     "Exit status: 0 done, 1 some inputs failed or were outside the format's dates,\n"
@@ -172,6 +187,9 @@ enum option_code : int {
   code_year,
   code_color,
   code_marks,
+  code_visual,
+  code_logical,
+  code_html,
 };
 
 constexpr option long_options[] = {
@@ -187,6 +205,9 @@ constexpr option long_options[] = {
     {"monday", no_argument, nullptr, code_monday},
     {"color", optional_argument, nullptr, code_color},
     {"marks", required_argument, nullptr, code_marks},
+    {"visual", no_argument, nullptr, code_visual},
+    {"logical", no_argument, nullptr, code_logical},
+    {"html", no_argument, nullptr, code_html},
     {"encoding", required_argument, nullptr, code_encoding},
     {"hex", no_argument, nullptr, code_hex},
     {"module", required_argument, nullptr, code_module},
@@ -329,6 +350,9 @@ enum given : std::uint32_t {
   given_header = 1U << 16,
   given_inputs = 1U << 17,        // an input besides a view's month or year
   given_other_inputs = 1U << 18,  // an input other than -
+  given_info = 1U << 19,
+  given_visual = 1U << 20,  // --visual, not undone by a later --logical
+  given_html = 1U << 21,
 };
 constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
@@ -443,6 +467,16 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
         o.monday_first = true;
         given.flags |= given_monday;
         break;
+      // The last of the two counts, so that --logical undoes an earlier
+      // --visual (an alias, say).
+      case code_visual:
+      case code_logical:
+        o.order = code == code_visual ? text_order::visual : text_order::logical;
+        break;
+      case code_html:
+        o.html = true;
+        given.flags |= given_html;
+        break;
       case code_color:
         if (optarg == nullptr) {
           o.color = color_when::always;
@@ -462,6 +496,8 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
   }
   for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
   if (!o.format.empty()) given.flags |= given_format;
+  if (o.info) given.flags |= given_info;
+  if (o.order == text_order::visual) given.flags |= given_visual;
   return true;
 }
 
@@ -558,6 +594,11 @@ constexpr conflict conflicts[] = {
     {given_year, rule::excludes, given_inputs, "--year takes no inputs besides the year"},
     {given_month, rule::excludes, given_inputs, "--month takes no inputs besides the month"},
     {given_three, rule::excludes, given_inputs, "-3 takes no inputs besides the month"},
+    {given_visual, rule::excludes, given_hex | given_info | given_field,
+     "--visual reorders text for a screen: no --hex, --info or --field, whose bytes are data"},
+    {given_html, rule::needs, given_view, "--html writes a month view: give --month, -3 or --year"},
+    {given_html, rule::excludes, given_hex | given_encoding | given_visual,
+     "--html writes a UTF-8 page in logical order: no --hex, --encoding or --visual"},
     {given_view, rule::excludes,
      given_all_widths | given_hex | given_days | given_width | given_field,
      "--month shows fields of width 24 as text: no --all-widths, --hex, --days, -w or --field"},

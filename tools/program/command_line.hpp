@@ -14,6 +14,9 @@ namespace qorvelin::tools {
 enum class input_kind { dates, day_counts, hebrew_dates };
 // --color: when the month views mark today in reverse video.
 enum class color_when { never, always, terminal };
+// --visual, --logical: the order Hebrew text is written in; without either,
+// the order the output's screen wants (console.hpp decides).
+enum class text_order { screens, logical, visual };
 
 // Without validation the module writes whatever width it is given; the
 // program keeps that to a field it can hold.
@@ -34,6 +37,8 @@ struct options {
   bool year_view = false;  // --year, with the year in `month`
   bool monday_first = false;
   color_when color = color_when::terminal;
+  text_order order = text_order::screens;
+  bool html = false;        // --html: the month view as a web page
   std::string module_path;  // UTF-8, as every argument
   std::int32_t field = 0;   // --field: the column of standard input's lines, 0 without
   char delimiter = '\t';

@@ -115,4 +115,14 @@ bool console::marks_today(color_when when) {
 #endif
 }
 
+bool console::shows_visual(text_order order) {
+  if (order != text_order::screens) return order == text_order::visual;
+#if defined(_WIN32)
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+#else
+  return false;
+#endif
+}
+
 }  // namespace qorvelin::tools

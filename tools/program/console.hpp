@@ -28,6 +28,12 @@ class console {
   // when standard output is a terminal that shows it (a Windows console once
   // told to read escape sequences).
   bool marks_today(color_when when);
+  // --visual and --logical's decision: whether Hebrew goes out in visual
+  // order. Without either, only on a Windows console: conhost and Windows
+  // Terminal show text left to right as it comes, while a file or a pipe
+  // keeps the logical order data is stored in, and a terminal elsewhere may
+  // apply the bidirectional algorithm itself (no call tells which do).
+  bool shows_visual(text_order order);
 
  private:
   std::vector<std::string> utf8_arguments_;

@@ -23,9 +23,11 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/showing/field_output.hpp"
+#include "tools/showing/month_page.hpp"
 #include "tools/showing/month_view.hpp"
 #include "tools/text/output_writer.hpp"
 #include "tools/text/quoting.hpp"
+#include "tools/text/visual_lines.hpp"
 
 #ifndef QORVELIN_TOOL_VERSION
 #define QORVELIN_TOOL_VERSION "unknown"
@@ -51,8 +53,9 @@ int finish_output(int status, int earlier_error) {
   return exit_inputs_failed;
 }
 
-// --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew months.
-void write_month(field_output& out, console& terminal) {
+// --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew
+// months, as text or (--html) as a page.
+void write_month(field_output& out, console& terminal, bool visual) {
   const options& o = out.settings();
   const host_day today = local_today();
   month_request request;
@@ -69,6 +72,13 @@ void write_month(field_output& out, console& terminal) {
   control.layout = o.year_view      ? month_layout::year
                    : o.three_months ? month_layout::three
                                     : month_layout::one;
+  control.visual = visual;
+  if (o.html) {
+    // A page is not a terminal: today is marked but for --color=never.
+    if (o.color != color_when::never) control.marked_day = today;
+    out.writer().field(month_page_html(request, control));
+    return;
+  }
   if (terminal.marks_today(o.color)) control.marked_day = today;
   out.writer().field(month_view_text(request, control));
 }
@@ -144,9 +154,15 @@ int run(int argc, char** argv, console& terminal) {
   field_writer writer(
       stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
   field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
+  // The bytes of --hex, --info and --field are data, which keep their order;
+  // the month view orders each cell in its place itself.
+  const bool visual =
+      o.form != output_form::hex && o.field == 0 && !o.html && terminal.shows_visual(o.order);
+  visual_lines reordered(o.form == output_form::windows_1255);
   if (o.month_view) {
-    write_month(out, terminal);
+    write_month(out, terminal, visual);
   } else {
+    if (visual) writer.reorder_lines(&reordered);
     for (const std::string& input : o.inputs) {
       if (writer.failed()) break;
       const std::string_view text = trimmed(input);

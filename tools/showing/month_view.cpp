@@ -12,6 +12,7 @@
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
 #include "tools/text/text_constants.hpp"
+#include "tools/text/visual_lines.hpp"
 
 namespace qorvelin::tools {
 
@@ -28,8 +29,6 @@ constexpr unsigned saturday = 6;  // weekdays counted from Sunday, 0
 // Reverse video on and off, as cal(1) marks today.
 constexpr std::string_view mark_on = "\x1b[7m";
 constexpr std::string_view mark_off = "\x1b[27m";
-
-constexpr const char* weekday_letters[days_a_week] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
 // Reading what is asked for.
 
@@ -305,20 +304,30 @@ std::string hebrew_heading(const month_model& month, bool with_year) {
 
 // A cell of 8 columns: the mark, blank or "[", the Gregorian day in two
 // columns, a blank, the numeral in three, blank or "]".
-void append_cell(std::string& line, bool is_saturday, const day_slot& slot, bool marked) {
+// With `visual`, the cell in visual order in its 8 columns.
+void append_cell(std::string& line, bool is_saturday, const day_slot& slot, bool marked,
+                 bool visual) {
   char number[4];
   std::snprintf(number, sizeof number, "%2u", slot.gregorian_day);
   std::string numeral;
   append_packed(numeral, pack_day_numeral(slot.hebrew.day));
-  line += left_to_right_mark;
-  line += is_saturday ? '[' : ' ';
-  if (marked) line += mark_on;
-  line += number;
-  line += ' ';
-  line += numeral;
-  if (marked) line += mark_off;
-  if (numeral.size() < numeral_width) line.append(numeral_width - numeral.size(), ' ');
-  line += is_saturday ? ']' : ' ';
+  std::string cell;
+  cell += left_to_right_mark;
+  cell += is_saturday ? '[' : ' ';
+  if (marked) cell += mark_on;
+  cell += number;
+  cell += ' ';
+  cell += numeral;
+  if (marked) cell += mark_off;
+  if (numeral.size() < numeral_width) cell.append(numeral_width - numeral.size(), ' ');
+  cell += is_saturday ? ']' : ' ';
+  line += visual ? visual_windows_1255_cell(cell) : cell;
+}
+
+// A heading, centred, in visual order with `visual`.
+std::string heading_line(const std::string& text, std::size_t width, bool visual) {
+  const std::string line = centred(text, width);
+  return visual ? visual_windows_1255_line(line) : line;
 }
 
 // The blocks of a row of months, side by side.
@@ -342,7 +351,7 @@ void append_side_by_side(const std::vector<std::vector<std::string>>& blocks, st
 
 // "2027" over "ה'תשפ"ז - ה'תשפ"ח", or with --hebrew "ה'תשפ"ד" over "2023 - 2024":
 // the years of the first and last days shown.
-std::vector<std::string> year_heading(host_day first, host_day last, bool hebrew) {
+std::vector<std::string> year_heading_of(host_day first, host_day last, bool hebrew) {
   const int gregorian_first = static_cast<int>(gregorian_of(first).year());
   const int gregorian_last = static_cast<int>(gregorian_of(last).year());
   std::string gregorian = std::to_string(gregorian_first);
@@ -409,8 +418,10 @@ std::vector<std::string> month_block(const month_model& month, const month_contr
   const std::string gregorian = gregorian_heading(
       gregorian_of(month.first), gregorian_of(month.last), !(in_year && !control.hebrew_months));
   std::vector<std::string> lines;
-  lines.push_back(centred(control.hebrew_months ? hebrew : gregorian, grid_width));
-  lines.push_back(centred(control.hebrew_months ? gregorian : hebrew, grid_width));
+  lines.push_back(
+      heading_line(control.hebrew_months ? hebrew : gregorian, grid_width, control.visual));
+  lines.push_back(
+      heading_line(control.hebrew_months ? gregorian : hebrew, grid_width, control.visual));
 
   const unsigned week_start = control.monday_first ? 1 : 0;
   std::string line;
@@ -436,7 +447,7 @@ std::vector<std::string> month_block(const month_model& month, const month_contr
       }
       started = any = true;
       append_cell(line, (week_start + column) % days_a_week == saturday, slot,
-                  slot.day == control.marked_day);
+                  slot.day == control.marked_day, control.visual);
     }
     if (!any) {
       if (started) break;
@@ -448,6 +459,36 @@ std::vector<std::string> month_block(const month_model& month, const month_contr
   return lines;
 }
 
+std::vector<month_model> month_models(const month_request& request, bool monday_first) {
+  std::vector<month_model> months;
+  for (const day_span& m : request.months) {
+    const day_span shown{std::max(m.first, first_shown_host_day),
+                         std::min(m.last, last_shown_host_day)};
+    if (shown.first <= shown.last) months.push_back(model_of_month(shown, monday_first));
+  }
+  return months;
+}
+
+std::string month_heading(const month_model& month, bool hebrew, bool with_year) {
+  if (hebrew) return hebrew_heading(month, with_year);
+  return gregorian_heading(gregorian_of(month.first), gregorian_of(month.last), with_year);
+}
+
+std::vector<std::string> year_heading(const std::vector<month_model>& months, bool hebrew) {
+  if (months.empty()) return {};
+  return year_heading_of(months.front().first, months.back().last, hebrew);
+}
+
+std::string day_numeral_text(const hebrew_date& date) {
+  std::string text;
+  append_packed(text, pack_day_numeral(date.day));
+  return text;
+}
+
+std::string hebrew_month_name(std::int32_t code) {
+  return month_name_text(code);
+}
+
 std::string month_view_text(const month_request& request, const month_control& control) {
   const bool year = control.layout == month_layout::year;
   std::vector<std::vector<std::string>> row;
@@ -457,22 +498,17 @@ std::string month_view_text(const month_request& request, const month_control& c
     append_side_by_side(row, grids);
     row.clear();
   };
-  host_day first_shown = 0, last_shown = 0;
-  for (const day_span& m : request.months) {
-    const day_span shown{std::max(m.first, first_shown_host_day),
-                         std::min(m.last, last_shown_host_day)};
-    if (shown.first > shown.last) continue;
-    if (row.empty() && grids.empty()) first_shown = shown.first;
-    last_shown = shown.last;
-    row.push_back(month_block(model_of_month(shown, control.monday_first), control));
+  const std::vector<month_model> months = month_models(request, control.monday_first);
+  for (const month_model& month : months) {
+    row.push_back(month_block(month, control));
     if (row.size() == months_across) flush_row();
   }
   if (!row.empty()) flush_row();
   if (!year || grids.empty()) return grids;
   std::string text;
   const std::size_t width = months_across * grid_width + (months_across - 1) * month_gap.size();
-  for (const std::string& line : year_heading(first_shown, last_shown, control.hebrew_months)) {
-    text += centred(line, width) + "\n";
+  for (const std::string& line : year_heading(months, control.hebrew_months)) {
+    text += heading_line(line, width, control.visual) + "\n";
   }
   return text + "\n" + grids;
 }

@@ -73,10 +73,17 @@ struct month_control {
   bool monday_first = false;
   month_layout layout = month_layout::one;
   host_day marked_day = no_marked_day;  // today, in reverse video
+  // Each heading and each day's cell in visual order in its place, without
+  // the marks (--visual): the columns stay put, and the week runs from the
+  // left, as a bidirectional display shows the logical view.
+  bool visual = false;
 };
 
 inline constexpr std::size_t days_a_week = 7;
 inline constexpr std::size_t month_slots = 6 * days_a_week;
+// The weekdays' headings, from Sunday.
+inline constexpr const char* weekday_letters[days_a_week] = {"Su", "Mo", "Tu", "We",
+                                                             "Th", "Fr", "Sa"};
 
 struct day_slot {
   bool shown = false;  // a day of the month the format shows; else a blank slot
@@ -95,6 +102,24 @@ struct month_model {
 
 // `shown` lies within one month and within the format's dates.
 month_model model_of_month(day_span shown, bool monday_first);
+
+// The months of `request` that the format shows, cut to its days, as models:
+// what every renderer of the view draws.
+std::vector<month_model> month_models(const month_request& request, bool monday_first);
+
+// A month's heading in the Gregorian calendar ("December 2026", "August -
+// September 2026") or the Hebrew one ("כסלו - טבת ה'תשפ"ז"), with or
+// without its year, in Windows-1255 bytes.
+std::string month_heading(const month_model& month, bool hebrew, bool with_year);
+
+// A year view's heading: the years of its first and last days, the
+// calendar of its months first ("2026" and "ה'תשפ"ו - ה'תשפ"ז").
+std::vector<std::string> year_heading(const std::vector<month_model>& months, bool hebrew);
+
+// The text of the Hebrew day numeral of a day, and the name of a Hebrew
+// month by its code, in Windows-1255 bytes.
+std::string day_numeral_text(const hebrew_date& date);
+std::string hebrew_month_name(std::int32_t code);
 
 // The lines of one month's block, without line ends.
 std::vector<std::string> month_block(const month_model& month, const month_control& control);

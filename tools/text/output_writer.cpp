@@ -69,6 +69,7 @@ void field_writer::write_pending() {
   if (used_ > 0 && !failed_) {
     std::string_view out(pending_.data(), used_);
     if (form_ == output_form::utf8) out = converter_.convert(out);
+    if (visual_ != nullptr) out = visual_->lines(out);
     failed_ = std::fwrite(out.data(), 1, out.size(), out_) != out.size();
   }
   used_ = 0;
@@ -76,6 +77,10 @@ void field_writer::write_pending() {
 
 bool field_writer::flush() {
   write_pending();
+  if (visual_ != nullptr && !failed_) {
+    const std::string_view rest = visual_->rest();
+    failed_ = std::fwrite(rest.data(), 1, rest.size(), out_) != rest.size();
+  }
   if (!failed_) failed_ = std::fflush(out_) != 0;
   if (failed_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
   return !failed_;

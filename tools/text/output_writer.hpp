@@ -10,6 +10,7 @@
 
 #include "tools/text/output_form.hpp"
 #include "tools/text/text_converter.hpp"
+#include "tools/text/visual_lines.hpp"
 
 namespace qorvelin::tools {
 
@@ -44,6 +45,9 @@ class field_writer {
   // Bytes of the input written back as they stand, in no conversion: the
   // rest of a line of a delimited file.
   void verbatim(std::string_view bytes);
+  // Each line from now on in visual order as it goes out (--visual); the
+  // writer does not own `lines`. Null: as they are.
+  void reorder_lines(visual_lines* lines) { visual_ = lines; }
   // Writes out what is gathered; false once any write has failed.
   bool flush();
   bool failed() const { return failed_; }
@@ -65,6 +69,7 @@ class field_writer {
   std::size_t used_ = 0;
   windows_1255_to_utf8 converter_;
   std::string hex_field_;  // a field written in place, copied out to be spelt
+  visual_lines* visual_ = nullptr;
   bool failed_ = false;
   int error_ = 0;
 };
