@@ -28,7 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from visual_order_fribidi import (ALL_WIDTHS, FIELDS, LRM, MONTH_VIEWS,  # noqa: E402
-                                  TEMPLATES, differences)
+                                  TEMPLATES, differences, lines_through)
 
 ESCAPE = re.compile("\x1b\\[[0-9;]*[A-Za-z]")
 # Today in reverse video: the cell's escapes must not move its text.
@@ -72,10 +72,7 @@ def main():
         return done.stdout.decode(encoding)
 
     def reference(lines):
-        data = "".join(line + "\n" for line in lines).encode()
-        out = subprocess.run([fribidi, "--nopad", "--nobreak", "--clean"], input=data,
-                             capture_output=True, check=True).stdout.decode()
-        return out.split("\n")[:-1]
+        return lines_through([fribidi, "--nopad", "--nobreak", "--clean"], lines)
 
     c = checker(differences(args.differences) if args.emulator else set())
     for run in FIELDS + TEMPLATES + ALL_WIDTHS:
