@@ -13,8 +13,9 @@ Latin-first with digits and brackets, --all-widths, month views):
     of that logical cell, in the same columns; today's reverse video, which
     only FriBidi would not pass, is taken out first;
   - --visual --encoding windows-1255 is the same text in that code page;
-  - without either option, output to a pipe is the logical order, and
-    --logical after --visual undoes it.
+  - without either option, output to a pipe or a terminal is the logical
+    order, and --logical after --visual undoes it; on a Windows console
+    (Wine's, on a pseudo-terminal) the default is the visual order.
 With --emulator the program is the Windows build under Wine; the logical
 texts that docs/visual-order.md lists are where Wine's Uniscribe orders
 otherwise, and are reported instead of failed.
@@ -22,6 +23,7 @@ otherwise, and are reported instead of failed.
 import argparse
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -30,7 +32,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from visual_order_fribidi import (ALL_WIDTHS, FIELDS, LRM, MONTH_VIEWS,  # noqa: E402
                                   TEMPLATES, differences, lines_through)
 
-ESCAPE = re.compile("\x1b\\[[0-9;]*[A-Za-z]")
+# Reverse video, and the cursor controls of Wine's console.
+ESCAPE = re.compile("\x1b\\[[0-9;?]*[A-Za-z]")
 # Today in reverse video: the cell's escapes must not move its text.
 MARKED = [["--month", "--color=always"], ["-H", "-3", "-M", "--color=always", "--month"]]
 FAKE_TODAY = "2026-12-15 12:00:00"
@@ -124,6 +127,24 @@ def main():
         c.expect(f"{name}: widths of the lines", name, [len(s) for s in shown],
                  [len(s.replace(LRM, "")) for s in lines])
         c.expect(f"{name}: no marks in visual order", name, LRM in visual, False)
+
+    # On a terminal (a pseudo-terminal from script(1)) the default is the
+    # logical order; under Wine the terminal is a Windows console, where it
+    # is visual. Wine's console shows Hebrew letters as U+FFFD, so the order
+    # is read from where the Gregorian date comes: first in visual order.
+    run = ["+%Od %B (%:F)", "2020-09-19"]
+    for options, wanted_first in (([], bool(args.emulator)), (["--logical"], False),
+                                  (["--visual"], True)):
+        command = " ".join(shlex.quote(a) for a in prefix + [args.program] + options + run)
+        shown = subprocess.run(["script", "-qec", command, "/dev/null"], capture_output=True,
+                               timeout=120).stdout.decode(errors="replace")
+        shown = ESCAPE.sub("", shown).replace("\r", "")
+        line = next((s for s in shown.split("\n") if "(2020-09-19)" in s), "")
+        c.expect(f"on a terminal with {options or 'neither option'}: the date first", " ".join(run),
+                 line.strip().startswith("(2020-09-19)"), wanted_first)
+        if not args.emulator:
+            c.expect(f"on a terminal with {options or 'neither option'}", " ".join(run),
+                     line, hebdate(run + (options or ["--logical"])).rstrip("\n"))
 
     for logical in sorted(c.listed - c.seen):
         c.failures += 1
