@@ -151,14 +151,15 @@ int run(int argc, char** argv, console& terminal) {
     usage_error(error);
     return exit_usage;
   }
-  field_writer writer(
-      stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
-  field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
   // The bytes of --hex, --info and --field are data, which keep their order;
-  // the month view orders each cell in its place itself.
+  // the month view orders each cell in its place itself. The reordering
+  // outlives the writer that uses it.
   const bool visual =
       o.form != output_form::hex && o.field == 0 && !o.html && terminal.shows_visual(o.order);
   visual_lines reordered(o.form == output_form::windows_1255);
+  field_writer writer(
+      stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
+  field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
     write_month(out, terminal, visual);
   } else {
