@@ -91,9 +91,15 @@ class checker:
 
 def run(program, arguments, faketime=None):
     command = [program] + arguments
+    environment = None
     if faketime:
+        # faketime's library goes ahead of a sanitized build's run-time,
+        # which AddressSanitizer must then be told to allow.
         command = ["faketime", faketime] + command
-    done = subprocess.run(command, capture_output=True, check=True)
+        environment = dict(os.environ)
+        environment["ASAN_OPTIONS"] = ":".join(filter(None, [environment.get("ASAN_OPTIONS"),
+                                                             "verify_asan_link_order=0"]))
+    done = subprocess.run(command, capture_output=True, check=True, env=environment)
     return done.stdout.decode()
 
 

@@ -67,11 +67,18 @@ def main():
         print("fribidi (Debian package libfribidi-bin) is not installed", file=sys.stderr)
         return 1
     prefix = [args.emulator] if args.emulator else []
-    faketime = [] if args.emulator or not shutil.which("faketime") else ["faketime", FAKE_TODAY]
+    # Today's mark needs a fixed today: faketime's, which cannot fix a Windows
+    # clock, and which preloads its library ahead of a sanitized build's
+    # run-time, which AddressSanitizer must then be told to allow.
+    faketime = not args.emulator and shutil.which("faketime") is not None
+    environment = dict(os.environ)
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, [environment.get("ASAN_OPTIONS"),
+                                                         "verify_asan_link_order=0"]))
 
     def hebdate(options, encoding="utf-8"):
-        done = subprocess.run(faketime + prefix + [args.program] + options, capture_output=True,
-                              check=True)
+        fixed = ["faketime", FAKE_TODAY] if "--color=always" in options else []
+        done = subprocess.run(fixed + prefix + [args.program] + options, capture_output=True,
+                              check=True, env=environment)
         return done.stdout.decode(encoding)
 
     def reference(lines):
