@@ -11,11 +11,15 @@
 //     of the week (the 7th, or the 6th from Monday), under "[Sa    ]";
 //   - the days of a month follow one another from its first shown day to its
 //     last, each cell's Gregorian day the model's;
-//   - today is marked once when a month shown holds it, else never.
+//   - today is marked once when a month shown holds it, else never;
+//   - in visual order (--visual) all of that holds too, and each line holds
+//     the logical line's characters but the marks, in as many columns;
+//   - the page (--html) of the same months has a cell for every shown day,
+//     and today's cell marked as often as the text marks it.
 //
 // Input: byte 0 holds the options (bit 0 --hebrew, bits 1 and 2 the layout:
 // one month, -3 or --year, bit 3 -M, bit 4 today marked, bit 5 today anywhere
-// rather than a shown day), bytes 1 to 4 today (little-endian), the rest the
+// rather than a shown day, bit 6 visual order), bytes 1 to 4 today (little-endian), the rest the
 // text of --month or --year.
 #include <algorithm>
 #include <cstddef>
@@ -28,6 +32,7 @@
 
 #include "render/host_days.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/showing/month_page.hpp"
 #include "tools/showing/month_view.hpp"
 
 namespace {
@@ -156,8 +161,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    : o.three_months ? t::month_layout::three
                                     : t::month_layout::one;
   if ((flags & 16) != 0) control.marked_day = today;
+  control.visual = (flags & 64) != 0;
   const std::string text = t::month_view_text(request, control);
   const std::vector<std::string> lines = lines_of(text);
+  if (control.visual) {
+    t::month_control logical_control = control;
+    logical_control.visual = false;
+    const std::vector<std::string> logical = lines_of(t::month_view_text(request, logical_control));
+    if (logical.size() != lines.size()) fail("visual order with other lines", text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find(t::left_to_right_mark) != std::string::npos) {
+        fail("a mark in visual order", lines[i]);
+      }
+      std::string got = shown(lines[i]), wanted = shown(logical[i]);
+      std::sort(got.begin(), got.end());
+      std::sort(wanted.begin(), wanted.end());
+      if (got != wanted) fail("visual order lost or added a character", lines[i]);
+    }
+  }
 
   // The blocks as the view lays them out, three to a row, and today's month.
   std::vector<std::vector<std::string>> blocks;
@@ -174,6 +195,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (count_of(text, mark_on) != (control.marked_day == today && today_shown ? 1U : 0U)) {
     fail("today marked other than once in its month", text);
+  }
+  std::size_t days = 0;
+  for (const t::month_model& month : t::month_models(request, control.monday_first)) {
+    days += static_cast<std::size_t>(month.last - month.first + 1);
+  }
+  const std::string page = t::month_page_html(request, control);
+  if (count_of(page, "<td class=\"day") != days) fail("a day missing from the page", page);
+  if (count_of(page, " today\"") != count_of(text, mark_on)) {
+    fail("the page marks today other than the text", page);
   }
   for (std::size_t first = 0; first < blocks.size(); first += 3) {
     std::size_t height = 0;
