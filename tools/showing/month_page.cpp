@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "render/text_tables.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 
 namespace qorvelin::tools {
@@ -91,13 +90,7 @@ void append_text(std::string& page, std::string_view tag, std::string_view css_c
 }
 
 std::string weekday_heading(unsigned weekday, bool hebrew) {
-  if (!hebrew) return weekday_letters[weekday];
-  std::string name;
-  const packed_text packed = weekday_name_texts[weekday];
-  for (std::int32_t i = 0; i < packed.length; ++i) {
-    name += static_cast<char>(packed.bytes >> (8 * i));
-  }
-  return name;
+  return hebrew ? hebrew_weekday_name(weekday) : weekday_letters[weekday];
 }
 
 void append_day(std::string& page, const day_slot& slot, bool is_saturday, bool marked,

@@ -489,6 +489,12 @@ std::string hebrew_month_name(std::int32_t code) {
   return month_name_text(code);
 }
 
+std::string hebrew_weekday_name(unsigned weekday) {
+  std::string text;
+  append_packed(text, weekday_name_texts[weekday]);
+  return text;
+}
+
 std::string month_view_text(const month_request& request, const month_control& control) {
   const bool year = control.layout == month_layout::year;
   std::vector<std::vector<std::string>> row;

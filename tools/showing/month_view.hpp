@@ -116,10 +116,11 @@ std::string month_heading(const month_model& month, bool hebrew, bool with_year)
 // calendar of its months first ("2026" and "ה'תשפ"ו - ה'תשפ"ז").
 std::vector<std::string> year_heading(const std::vector<month_model>& months, bool hebrew);
 
-// The text of the Hebrew day numeral of a day, and the name of a Hebrew
-// month by its code, in Windows-1255 bytes.
+// The text of the Hebrew day numeral of a day, the name of a Hebrew month by
+// its code and of a weekday (0 Sunday to 6 Saturday), in Windows-1255 bytes.
 std::string day_numeral_text(const hebrew_date& date);
 std::string hebrew_month_name(std::int32_t code);
+std::string hebrew_weekday_name(unsigned weekday);
 
 // The lines of one month's block, without line ends.
 std::vector<std::string> month_block(const month_model& month, const month_control& control);
