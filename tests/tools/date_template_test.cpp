@@ -11,6 +11,7 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/showing/date_template.hpp"
+#include "tools/text/output_writer.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -37,17 +38,41 @@ hebrew_date date_of(std::int64_t count) {
   return date;
 }
 
+// The output's encoding and the marks asked for.
+struct template_options {
+  output_form form = output_form::utf8;
+  template_marks marks = template_marks::ascii;
+};
+
+// Compiled as the program compiles it for such an output.
+bool compiled(date_template& t, std::string_view format, template_options options,
+              std::string& problem) {
+  return t.compile(format, options.marks, problem) &&
+         (options.form == output_form::utf8 || t.fits_windows_1255(problem));
+}
+
+// The day's text, written through the output writer as the program writes it.
+bool written_text(date_template& t, std::int64_t count, template_options options, std::string& out,
+                  std::string& problem) {
+  std::vector<text_run> runs;
+  if (!t.write(date_of(count), count, runs, problem)) return false;
+  output_writer writer(nullptr, options.form);
+  writer.field(runs);
+  out.assign(writer.gathered());
+  return true;
+}
+
 // False with `problem` when the template is refused or cannot write the day.
 bool written(std::string_view format, template_options options, std::int64_t count,
              std::string& out, std::string& problem) {
   date_template t;
-  return t.compile(format, options, problem) && t.write(date_of(count), count, out, problem);
+  return compiled(t, format, options, problem) && written_text(t, count, options, out, problem);
 }
 
 constexpr template_options utf8_ascii{};
-constexpr template_options utf8_hebrew{template_encoding::utf8, template_marks::hebrew};
-constexpr template_options cp1255_ascii{template_encoding::windows_1255, template_marks::ascii};
-constexpr template_options cp1255_hebrew{template_encoding::windows_1255, template_marks::hebrew};
+constexpr template_options utf8_hebrew{output_form::utf8, template_marks::hebrew};
+constexpr template_options cp1255_ascii{output_form::windows_1255, template_marks::ascii};
+constexpr template_options cp1255_hebrew{output_form::windows_1255, template_marks::hebrew};
 
 struct template_case {
   std::int64_t count;
@@ -165,13 +190,13 @@ TEST(date_template, whole_dates_read_back) {
     for (const template_options& options : all_options) {
       date_template t;
       std::string problem;
-      ASSERT_TRUE(t.compile(f.format, options, problem)) << problem;
+      ASSERT_TRUE(compiled(t, f.format, options, problem)) << problem;
       for (std::int64_t count = -138061; count <= 6589335; count += 331) {
         const hebrew_date date = date_of(count);
         if (f.letters == year_letters::with_thousands && date.year >= 23000) continue;
         if (f.letters == year_letters::without_thousands && date.year == 23000) continue;
         std::string out;
-        ASSERT_TRUE(t.write(date, count, out, problem)) << problem;
+        ASSERT_TRUE(written_text(t, count, options, out, problem)) << problem;
         std::int64_t back = 0;
         ++checked;
         if (!parse_hebrew_date(out, date.year / 1000 + 1, back, problem) || back != count) {

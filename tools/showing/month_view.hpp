@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/program/command_line.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 
@@ -32,7 +33,6 @@ using field_function = std::function<bool(std::int64_t count, std::string& field
 // A message about the month on standard error, counted as a failed input.
 using report_function = std::function<void(const std::string& message)>;
 
-inline constexpr char left_to_right_mark = '\xFD';  // U+200E in Windows-1255
 inline constexpr std::int64_t no_marked_day = std::numeric_limits<std::int64_t>::min();
 
 struct month_style {
