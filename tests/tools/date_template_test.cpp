@@ -2,8 +2,11 @@
 // exact bytes, and templates of whole dates read back by the --hebrew reader.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
@@ -167,6 +170,33 @@ TEST(date_template, refusals) {
   EXPECT_EQ(out, std::string(1022, '0') + "15");
   EXPECT_TRUE(written("%:F", utf8_ascii, gregorian("9999-12-31"), out, problem)) << problem;
   EXPECT_EQ(out, "9999-12-31");
+}
+
+// ^ upper-cases every Latin letter of every name, each month code (Adar of
+// a common year, Adar I and II of a leap year) and weekday, in the English
+// names of both calendars: each letter the upper case of the same letter
+// written without ^, whatever the letter.
+TEST(date_template, upper_case_of_every_latin_name) {
+  const std::pair<const char*, const char*> names[] = {{"%^EB", "%EB"}, {"%^EA", "%EA"},
+                                                       {"%^:A", "%:A"}, {"%^:B", "%:B"},
+                                                       {"%^:a", "%:a"}, {"%^:b", "%:b"}};
+  std::set<std::string> seen;
+  // Two Hebrew years, a leap one (5784) and a common one (5785): every
+  // month code, weekday and Gregorian month.
+  for (std::int64_t count = hebrew("5784-01-01"); count < hebrew("5786-01-01"); ++count) {
+    for (const auto& [upper, plain] : names) {
+      std::string shouted, written_plain, problem;
+      ASSERT_TRUE(written(upper, utf8_ascii, count, shouted, problem)) << problem;
+      ASSERT_TRUE(written(plain, utf8_ascii, count, written_plain, problem)) << problem;
+      if (!seen.insert(written_plain).second) continue;
+      std::string expected = written_plain;
+      for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(shouted, expected) << upper << " of day count " << count;
+    }
+  }
+  EXPECT_TRUE(seen.contains("Tammuz") && seen.contains("Adar") && seen.contains("Adar II") &&
+              seen.contains("Saturday"));
+  EXPECT_GE(seen.size(), 14u + 7u + 12u);
 }
 
 // Dates written as people write them read back to their day, through the
