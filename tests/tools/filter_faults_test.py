@@ -50,7 +50,9 @@ def check_unclosed_quotes(r):
     record = b'a,"x\ny",2020-09-19,"z\nq\n'
     done = r.run(["--field", "3", "--delimiter", ","], record)
     r.expect("unclosed quote on the second line of a record",
-             (done.returncode, done.stdout, done.stderr.split(b":")[1]), (1, record, b" line 2"))
+             (done.returncode, done.stdout, done.stderr),
+             (1, record, b"hebdate: line 2: a quote opens a field here and never closes; "
+              b"the rest is written as it came\n"))
 
 
 def check_delimiter_outside_ascii(r):
