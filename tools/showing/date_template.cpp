@@ -1,5 +1,6 @@
 #include "tools/showing/date_template.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -52,8 +53,11 @@ bool date_template::compile(std::string_view text, template_marks marks, std::st
   gregorian_ = false;
   most_filled_ = 0;
   // The template's text stays in its own encoding; the writer converts it.
-  literal_kind_ = is_valid_utf8(text) ? text_kind::utf8 : text_kind::windows_1255;
-  const bool utf8_text = literal_kind_ == text_kind::utf8;
+  // ASCII is the same bytes in both, and goes with the pieces in one run.
+  const bool utf8_text = is_valid_utf8(text);
+  const bool ascii_text =
+      std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  literal_kind_ = utf8_text && !ascii_text ? text_kind::utf8 : text_kind::windows_1255;
 
   // Literal text at the end of the last literal item.
   const auto add_literal = [&](std::string_view literal) {
@@ -91,7 +95,7 @@ bool date_template::compile(std::string_view text, template_marks marks, std::st
     if (j < text.size() && known_conversion(it.modifier, text[j])) {
       it.conversion = text[j++];
       gregorian_ = gregorian_ || it.modifier == ':';
-      // A piece, padded to its width at most.
+      // A piece, padded to its width at most, or a literal copied.
       most_filled_ += it.width > static_cast<std::int32_t>(sizeof(piece::bytes))
                           ? static_cast<std::size_t>(it.width)
                           : sizeof(piece::bytes);
@@ -105,6 +109,7 @@ bool date_template::compile(std::string_view text, template_marks marks, std::st
     literal_start = j;
   }
   add_literal(text.substr(literal_start));
+  for (const item& it : items_) most_filled_ += it.text.size();
   return true;
 }
 
@@ -241,6 +246,7 @@ void date_template::make_piece(const item& it, const hebrew_date& date, std::int
 void date_template::append(const item& it, const piece& p) {
   const std::size_t start = filled_.size();
   filled_.append(p.bytes, p.size);
+  if (it.pad == 0 && it.width == 0 && !it.upper) return;  // as it is
   const auto padded = [&] { return std::string_view(filled_).substr(start); };
   // A number's own padding: the zeros or blanks before its last digit.
   char fill = ' ';
@@ -286,13 +292,17 @@ bool date_template::write(const hebrew_date& date, std::int64_t count, std::vect
   filled_.reserve(most_filled_);
   piece p;
   for (const item& it : items_) {
-    if (it.conversion == 0) {
+    const std::size_t start = filled_.size();
+    if (it.conversion == 0 && literal_kind_ == text_kind::utf8) {
       runs.push_back({literal_kind_, it.text});
       continue;
     }
-    make_piece(it, date, count, p);
-    const std::size_t start = filled_.size();
-    append(it, p);
+    if (it.conversion == 0) {
+      filled_.append(it.text);  // in the pieces' own encoding
+    } else {
+      make_piece(it, date, count, p);
+      append(it, p);
+    }
     const std::string_view bytes = std::string_view(filled_).substr(start);
     if (!runs.empty() && runs.back().kind == text_kind::windows_1255 &&
         runs.back().bytes.data() + runs.back().bytes.size() == bytes.data()) {

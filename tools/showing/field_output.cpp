@@ -121,7 +121,14 @@ bool field_output::fill_template(std::string_view text, std::uint64_t line, doub
 }
 
 bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
-  if (!options_.all_widths) {
+  if (!options_.all_widths && template_ == nullptr && options_.kind != input_kind::hebrew_dates) {
+    // The module's field written straight into the output, as most lines are.
+    std::string_view field;
+    if (!format(text, line, value, options_.width, field, out_.line_room(field_room()))) {
+      return false;
+    }
+    out_.line_written(field.size());
+  } else if (!options_.all_widths) {
     std::span<const text_run> runs;
     if (!field_of_value(text, line, value, runs)) return false;
     if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) {

@@ -32,15 +32,19 @@ char* spell_hex_bytes(std::string_view bytes, char* to) {
 }
 
 bool needs_quotes(std::span<const text_run> text, char delimiter) {
-  const char breaks[] = {delimiter, '\r', '\n', quote};
   // A tab-separated field needs quotes for a quote at its start alone.
-  const std::string_view stops(breaks, delimiter == '\t' ? 3 : 4);
+  const bool quote_inside = delimiter != '\t';
   bool first = true;
   for (const text_run& run : text) {
     if (run.bytes.empty()) continue;
     if (first && run.bytes[0] == quote) return true;
     first = false;
-    if (run.bytes.find_first_of(stops) != std::string_view::npos) return true;
+    const std::string_view b = run.bytes;
+    const auto npos = std::string_view::npos;
+    if ((quote_inside && b.find(quote) != npos) || b.find(delimiter) != npos ||
+        b.find('\n') != npos || b.find('\r') != npos) {
+      return true;
+    }
   }
   return false;
 }
@@ -61,9 +65,9 @@ bool same_file(std::FILE* one, std::FILE* other) {
 output_writer::output_writer(std::FILE* out, output_form form)
     : out_(out), form_(form), pending_(chunk_size) {}
 
-void output_writer::copy(std::string_view bytes) {
-  if (bytes.size() > chunk_size &&
-      out_ != nullptr) {  // a record of many lines: written from where it is
+void output_writer::copy_long(std::string_view bytes) {
+  if (bytes.size() > chunk_size && out_ != nullptr) {
+    // A record of many lines: written from where it is.
     write_pending();
     if (!failed_) failed_ = std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size();
     if (failed_ && error_ == 0) error_ = errno != 0 ? errno : EIO;
@@ -147,15 +151,31 @@ void output_writer::field(std::span<const text_run> runs) {
 }
 
 void output_writer::with_quotes_doubled(const text_run& run) {
+  if (run.kind == text_kind::windows_1255 && form_ == output_form::utf8) {
+    // The quotes doubled as the text converts, in one pass (the csv row of
+    // scripts/stdin_speed.py). plain: the parts as below.
+    std::string_view rest = run.bytes;
+    while (!rest.empty()) {
+      const std::string_view part = rest.substr(0, chunk_size / 4);
+      rest.remove_prefix(part.size());
+      taken(
+          quoting_converter_.convert(part, room(windows_1255_to_utf8::room_for(2 * part.size()))));
+    }
+    return;
+  }
   std::string_view rest = run.bytes;
   for (;;) {
     const std::size_t at = rest.find(quote);
+    // Up to and with the quote, then the quote again.
     const std::string_view part =
         rest.substr(0, at == std::string_view::npos ? rest.size() : at + 1);
-    const text_run piece{run.kind, part};
-    field(std::span<const text_run>(&piece, 1));
+    if (run.kind == text_kind::windows_1255) {
+      windows_1255(part);
+    } else {
+      utf8(part);
+    }
     if (at == std::string_view::npos) return;
-    ascii("\"");
+    copy({&quote, 1});
     rest.remove_prefix(at + 1);
   }
 }

@@ -5,6 +5,7 @@
 // piece already in the output's form is a copy, and the buffer goes out in
 // a few large writes: a million lines cost a few hundred.
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,13 +119,22 @@ class output_writer {
     return pending_.data() + used_;
   }
   void taken(const char* end) { used_ = static_cast<std::size_t>(end - pending_.data()); }
-  void copy(std::string_view bytes);
+  void copy(std::string_view bytes) {
+    if (bytes.size() > pending_.size() - used_) {
+      copy_long(bytes);
+      return;
+    }
+    std::memcpy(pending_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // copy() of bytes that do not fit the room left.
+  void copy_long(std::string_view bytes);
   // Writes out what is gathered to make room for `size` bytes.
   void make_room(std::size_t size);
   void write_pending();
   // The runs as Windows-1255 bytes in hex_bytes_, for --hex.
   void gather_windows_1255(std::span<const text_run> runs);
-  // `bytes` as utf8()/windows_1255() write them, each quote doubled.
+  // `run` as field() writes it, each quote doubled.
   void with_quotes_doubled(const text_run& run);
 
   std::FILE* out_;
@@ -132,6 +142,7 @@ class output_writer {
   std::vector<char> pending_;
   std::size_t used_ = 0;
   windows_1255_to_utf8 converter_;
+  windows_1255_to_utf8 quoting_converter_{true};  // for a field in quotes
   std::vector<char> in_place_;  // a field written in place, for a form that converts it
   std::string hex_bytes_, hex_text_;
   output_writer* after_ = nullptr;

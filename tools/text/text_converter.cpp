@@ -7,7 +7,7 @@
 
 namespace qorvelin::tools {
 
-windows_1255_to_utf8::windows_1255_to_utf8() {
+windows_1255_to_utf8::windows_1255_to_utf8(bool quotes_doubled) {
   constexpr char32_t replacement = 0xFFFD;
   std::string utf8;
   for (int b = 0; b < 256; ++b) {
@@ -16,6 +16,10 @@ windows_1255_to_utf8::windows_1255_to_utf8() {
     append_utf8(utf8, c == 0 && b != 0 ? replacement : c);  // a NUL stays a NUL
     std::memcpy(characters_[b].bytes, utf8.data(), utf8.size());
     characters_[b].bytes[length_at] = static_cast<unsigned char>(utf8.size());
+  }
+  if (quotes_doubled) {
+    characters_['"'].bytes[1] = '"';
+    characters_['"'].bytes[length_at] = 2;
   }
 }
 

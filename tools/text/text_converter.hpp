@@ -8,9 +8,11 @@ namespace qorvelin::tools {
 
 class windows_1255_to_utf8 {
  public:
-  windows_1255_to_utf8();
-  // The most bytes convert() writes for `size` bytes: three a character,
-  // and the last entry's whole copy.
+  // With `quotes_doubled`, each double quote becomes two, as in a quoted
+  // field of a delimited record.
+  explicit windows_1255_to_utf8(bool quotes_doubled = false);
+  // The most bytes convert() writes for `size` bytes: three a character
+  // (two for a doubled quote), and the last entry's whole copy.
   static constexpr std::size_t room_for(std::size_t size) { return 3 * size + slack; }
   // The UTF-8 text of `bytes` at `to`, which has room_for(bytes.size())
   // bytes; the end of it. A byte that has no character in the code page
