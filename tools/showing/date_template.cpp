@@ -43,10 +43,6 @@ bool known_conversion(char modifier, char conversion) {
 
 }  // namespace
 
-void date_template::piece::put(std::string_view text) {
-  size = text.copy(bytes, sizeof bytes);
-}
-
 bool date_template::compile(std::string_view text, template_marks marks, std::string& problem) {
   marks_ = marks;
   items_.clear();
@@ -96,9 +92,9 @@ bool date_template::compile(std::string_view text, template_marks marks, std::st
       it.conversion = text[j++];
       gregorian_ = gregorian_ || it.modifier == ':';
       // A piece, padded to its width at most, or a literal copied.
-      most_filled_ += it.width > static_cast<std::int32_t>(sizeof(piece::bytes))
+      most_filled_ += static_cast<std::size_t>(it.width) > largest_piece
                           ? static_cast<std::size_t>(it.width)
-                          : sizeof(piece::bytes);
+                          : largest_piece;
       items_.push_back(std::move(it));
     } else {
       // The character after the modifiers, whole, with them.
@@ -133,8 +129,6 @@ bool date_template::fits_windows_1255(std::string& problem) const {
 
 void date_template::make_piece(const item& it, const hebrew_date& date, std::int64_t count,
                                piece& p) const {
-  p.size = 0;
-  p.numeric = false;
   numeral_scratch scratch{};
   const auto put_number = [&](std::int32_t value, std::int32_t digits, char fill) {
     std::string number = std::to_string(value);
@@ -162,9 +156,11 @@ void date_template::make_piece(const item& it, const hebrew_date& date, std::int
     const char* format = it.conversion == 'F'   ? "%Y-%m-%d"
                          : it.conversion == 'D' ? "%m/%d/%y"
                                                 : conversion;
-    p.size = std::strftime(p.bytes, sizeof p.bytes, format, &t);
-    if (it.conversion == 'e' && p.bytes[0] == '0') p.bytes[0] = ' ';
-    p.numeric = p.size > 0 && std::strspn(p.bytes, " 0123456789") == p.size;
+    char text[largest_piece];
+    const std::size_t size = std::strftime(text, sizeof text, format, &t);
+    if (it.conversion == 'e' && text[0] == '0') text[0] = ' ';
+    p.numeric = size > 0 && std::strspn(text, " 0123456789") == size;
+    p.put({text, size});
     return;
   }
   if (it.modifier == 'E') {
@@ -219,8 +215,8 @@ void date_template::make_piece(const item& it, const hebrew_date& date, std::int
       case 'B':
         put_bytes(month_name(date.month), month_name_length(date.month));
         // "אדר ב'" in running text, where the field has "אדר-ב'".
-        for (std::size_t k = 0; k < p.size; ++k) {
-          if (p.bytes[k] == '-') p.bytes[k] = ' ';
+        for (std::size_t k = p.start; k < p.to.size(); ++k) {
+          if (p.to[k] == '-') p.to[k] = ' ';
         }
         break;
       case 'n':
@@ -236,17 +232,16 @@ void date_template::make_piece(const item& it, const hebrew_date& date, std::int
   }
   // A Hebrew text of the tables: its marks as asked.
   if (marks_ == template_marks::hebrew) {
-    for (std::size_t k = 0; k < p.size; ++k) {
-      if (p.bytes[k] == static_cast<char>(geresh)) p.bytes[k] = hebrew_geresh;
-      if (p.bytes[k] == static_cast<char>(gershayim)) p.bytes[k] = hebrew_gershayim;
+    for (std::size_t k = p.start; k < p.to.size(); ++k) {
+      if (p.to[k] == static_cast<char>(geresh)) p.to[k] = hebrew_geresh;
+      if (p.to[k] == static_cast<char>(gershayim)) p.to[k] = hebrew_gershayim;
     }
   }
 }
 
-void date_template::append(const item& it, const piece& p) {
-  const std::size_t start = filled_.size();
-  filled_.append(p.bytes, p.size);
+void date_template::pad(const item& it, const piece& p) {
   if (it.pad == 0 && it.width == 0 && !it.upper) return;  // as it is
+  const std::size_t start = p.start;
   const auto padded = [&] { return std::string_view(filled_).substr(start); };
   // A number's own padding: the zeros or blanks before its last digit.
   char fill = ' ';
@@ -290,27 +285,26 @@ bool date_template::write(const hebrew_date& date, std::int64_t count, std::vect
   filled_.clear();
   // The runs point into filled_, which never grows past this.
   filled_.reserve(most_filled_);
-  piece p;
-  for (const item& it : items_) {
-    const std::size_t start = filled_.size();
-    if (it.conversion == 0 && literal_kind_ == text_kind::utf8) {
-      runs.push_back({literal_kind_, it.text});
-      continue;
+  std::size_t run_start = 0;  // of the run of pieces being written
+  const auto end_run = [&] {
+    if (filled_.size() > run_start) {
+      runs.push_back({text_kind::windows_1255, std::string_view(filled_).substr(run_start)});
     }
-    if (it.conversion == 0) {
+    run_start = filled_.size();
+  };
+  for (const item& it : items_) {
+    if (it.conversion != 0) {
+      piece p{filled_, filled_.size()};
+      make_piece(it, date, count, p);
+      pad(it, p);
+    } else if (literal_kind_ == text_kind::windows_1255) {
       filled_.append(it.text);  // in the pieces' own encoding
     } else {
-      make_piece(it, date, count, p);
-      append(it, p);
-    }
-    const std::string_view bytes = std::string_view(filled_).substr(start);
-    if (!runs.empty() && runs.back().kind == text_kind::windows_1255 &&
-        runs.back().bytes.data() + runs.back().bytes.size() == bytes.data()) {
-      runs.back().bytes = {runs.back().bytes.data(), runs.back().bytes.size() + bytes.size()};
-    } else {
-      runs.push_back({text_kind::windows_1255, bytes});
+      end_run();
+      runs.push_back({literal_kind_, it.text});
     }
   }
+  end_run();
   return true;
 }
 

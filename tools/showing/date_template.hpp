@@ -73,16 +73,20 @@ class date_template {
     std::int32_t width = 0;  // 0: the conversion's own
     std::string text;        // a literal, in the template's encoding
   };
-  // The piece of one conversion as Windows-1255 bytes, before its padding.
+  // The piece of one conversion as Windows-1255 bytes, before its padding,
+  // written at the end of the text where it stays: `start` on.
   struct piece {
-    char bytes[64];
-    std::size_t size = 0;
+    std::string& to;
+    std::size_t start;
     bool numeric = false;  // digits, padded on the left with zeros or blanks
-    void put(std::string_view text);
+    void put(std::string_view text) { to.append(text); }
+    std::string_view bytes() const { return std::string_view(to).substr(start); }
   };
+  // The most bytes of a piece before its padding.
+  static constexpr std::size_t largest_piece = 64;
   void make_piece(const item& it, const hebrew_date& date, std::int64_t count, piece& p) const;
-  // The piece padded and cased as `it` asks, at the end of filled_.
-  void append(const item& it, const piece& p);
+  // The piece padded and cased as `it` asks, where it stands.
+  void pad(const item& it, const piece& p);
 
   template_marks marks_ = template_marks::ascii;
   text_kind literal_kind_ = text_kind::utf8;
