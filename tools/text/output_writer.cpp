@@ -111,15 +111,6 @@ void output_writer::utf8(std::string_view text) {
   }
 }
 
-void output_writer::ascii(std::string_view text) {
-  assert(std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }));
-  copy(text);
-}
-
-void output_writer::input(std::string_view bytes) {
-  copy(bytes);
-}
-
 void output_writer::hex(std::string_view bytes) {
   if (!bytes.empty()) taken(spell_hex_bytes(bytes, room(3 * bytes.size() - 1)));
 }

@@ -4,6 +4,8 @@
 // named by what goes in. Each piece is converted as it is appended, so a
 // piece already in the output's form is a copy, and the buffer goes out in
 // a few large writes: a million lines cost a few hundred.
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -49,18 +51,22 @@ class output_writer {
   output_writer(const output_writer&) = delete;
   output_writer& operator=(const output_writer&) = delete;
 
-  // The module's Windows-1255 bytes, in the output's encoding: converted to
-  // UTF-8 for a UTF-8 output, copied otherwise (--hex included: a left-to-
-  // right mark or a month grid, which --hex leaves as bytes).
+  // Windows-1255 bytes (the module's, or a left-to-right mark), in the
+  // output's encoding: converted to UTF-8 for a UTF-8 output, else copied;
+  // field() is the one that spells a field in hex.
   void windows_1255(std::string_view bytes);
   // UTF-8 text, in the output's encoding: in Windows-1255 each character the
   // code page lacks becomes escapes of its bytes, as quoted() writes them.
   void utf8(std::string_view text);
-  // The program's own ASCII text, the same bytes in every form.
-  void ascii(std::string_view text);
+  // The program's own ASCII text, the same bytes in every form. Inline, as
+  // these two run several times a line.
+  void ascii(std::string_view text) {
+    assert(std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }));
+    copy(text);
+  }
   // Bytes of the input written back as they came: a delimited record's
   // other fields, a byte-order mark.
-  void input(std::string_view bytes);
+  void input(std::string_view bytes) { copy(bytes); }
   // `bytes` spelt in hexadecimal.
   void hex(std::string_view bytes);
 
