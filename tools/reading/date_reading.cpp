@@ -57,8 +57,20 @@ std::string month_hint(const options& o) {
 
 date_reading read_date(std::string_view typed, const options& o) {
   date_reading reading;
+  read_date(typed, o, reading);
+  return reading;
+}
+
+void read_date(std::string_view typed, const options& o, date_reading& reading) {
+  reading.outcome = reading_outcome::empty;
+  reading.value = 0;
+  reading.shown = false;
+  reading.day = 0;
+  reading.hebrew_read = false;
+  reading.hint.clear();
+  reading.problem.clear();
   const std::string_view text = trimmed(typed);
-  if (text.empty()) return reading;
+  if (text.empty()) return;
   // Each reader gives its reason; the message that quotes what was typed is
   // made once, below.
   std::string problem;
@@ -93,14 +105,14 @@ date_reading read_date(std::string_view typed, const options& o) {
     (read ? reading.hint : reading.problem) = message_about(typed, hinted, problem);
   if (!read) {
     reading.outcome = reading_outcome::refused;
-    return reading;
+    return;
   }
   reading.outcome = reading_outcome::read;
   if (whole_day) reading.value = static_cast<double>(reading.day);
   reading.shown = hebdate_value_accepted(reading.value);
   // Toward zero, as the module takes the day of a value it shows.
   if (!whole_day && reading.shown) reading.day = static_cast<host_day>(reading.value);
-  return reading;
+  return;
 }
 
 std::string empty_input_message(std::string_view typed) {

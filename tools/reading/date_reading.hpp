@@ -40,8 +40,11 @@ struct date_reading {
 };
 
 // The input as the options say to read it; "today", "yesterday" and
-// "tomorrow" in every kind.
+// "tomorrow" in every kind. The second form fills a record the caller keeps
+// from input to input: a filter then builds and moves no record a line, and
+// its strings keep their room.
 date_reading read_date(std::string_view typed, const options& o);
+void read_date(std::string_view typed, const options& o, date_reading& reading);
 
 // The message for an input that was not read, from the reader's reason. A
 // reason that the text, of a date's form, names no day ("no such date",

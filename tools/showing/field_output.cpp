@@ -26,7 +26,7 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
 }
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
-  reading_ = read_date(text, options_);
+  read_date(text, options_, reading_);
   if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
   if (!reading_.hint.empty()) note(line, reading_.hint);
   return reading_.outcome;
