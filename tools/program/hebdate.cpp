@@ -29,7 +29,6 @@
 #include "tools/program/module_location.hpp"
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
-#include "tools/reading/gregorian_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/showing/field_output.hpp"
 #include "tools/showing/month_view.hpp"
