@@ -880,17 +880,19 @@ CHECKS = {
 }
 
 
-def main():
+def main(checks=CHECKS):
+    """Runs the named checks of `checks` (this driver's, or another's that
+    shares its runner)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator")
     parser.add_argument("--empty-module")
     parser.add_argument("--version", default="")
-    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
+    parser.add_argument("checks", nargs="+", choices=sorted(checks))
     args = parser.parse_args()
     runner = Runner(args.program, args.emulator)
     for name in args.checks:
-        CHECKS[name](runner, args)
+        checks[name](runner, args)
     return 1 if runner.failures else 0
 
 
