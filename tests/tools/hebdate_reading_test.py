@@ -82,8 +82,14 @@ def check_clock_past_32767(r, _):
     if faketime is None:
         print("note: no faketime: the clock is not moved")
         return
+    # faketime preloads its library ahead of a sanitizer's runtime, which
+    # then need not come first.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                 "verify_asan_link_order=0"]))
+
     def run_at(clock, args):
-        done = run_program([faketime, clock] + r.prefix + args, r.emulated, timeout=120)
+        done = run_program([faketime, clock] + r.prefix + args, r.emulated, timeout=120, env=env)
         return done.returncode, done.stdout, done.stderr
 
     outside = (b'hebdate: "today": outside the dates the format shows, 1 January 1582 to 29 '
