@@ -40,21 +40,6 @@ std::string refusal_message(std::string_view typed, std::string_view problem) {
   return quoted(typed) + ": " + std::string(problem);
 }
 
-std::string month_hint(const options& o) {
-  const std::string_view text = trimmed(o.month);
-  const std::size_t separator = text.find_first_of("-/");
-  if (o.kind != input_kind::dates || o.year_view || separator == std::string_view::npos) return "";
-  // Its first day, as the month view reads it.
-  const std::string first = std::string(text) + text[separator] + "1";
-  std::int64_t count = 0;
-  std::string problem;
-  if (!parse_gregorian_date(first, count, problem) || !year_4001_to_9999(count) ||
-      !looks_like_hebrew_date(first)) {
-    return "";
-  }
-  return hebrew_hint(o.month);
-}
-
 date_reading read_date(std::string_view typed, const options& o) {
   date_reading reading;
   read_date(typed, o, reading);

@@ -62,10 +62,6 @@ std::string empty_input_message(std::string_view typed);
 // through the checked conversion. False for a day the format does not show.
 bool hebrew_date_of_reading(const date_reading& reading, hebrew_date& date);
 
-// The same hint for the Gregorian month of --month or -3 ("5785-07"), which
-// is still shown; empty for any other.
-std::string month_hint(const options& o);
-
 // Whether an input names standard input: "-", with any blanks about it.
 bool names_standard_input(std::string_view typed);
 
