@@ -57,7 +57,7 @@ reading_outcome field_output::read_input(std::string_view text, std::uint64_t li
   if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
   // A stream's hint once, at its first line: on every line it would cost
   // the filter a message a line, and bury the other messages.
-  if (!reading_.hint.empty() && (line == 0 || hinted_lines_++ == 0)) note(line, reading_.hint);
+  if (reading_.hinted && (line == 0 || hinted_lines_++ == 0)) note(line, hint_message(text));
   return reading_.outcome;
 }
 
