@@ -46,7 +46,7 @@
 //   year case      a new-year offset with a length, as a late molad's place
 //                  in the week gives them in a leap pattern; a case code packs
 //                  the case's month table and offset into one number
-//                  (calendar/year_shape.hpp).
+//                  (calendar/year_cases.hpp).
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -58,7 +58,7 @@
 // The layers, each a set of pure constexpr functions that fill a record the
 // caller owns and return it:
 //   calendar/molad.hpp         late molads, the postponement thresholds
-//   calendar/year_shape.hpp    the cases of year, by week slices
+//   calendar/year_cases.hpp    the cases of year, by week slices
 //   calendar/month_starts.hpp  where each month begins, by month table
 //   this header                hebrew_date_from_day_of_year,
 //                              hebrew_date_from_day_number, and the way back:
@@ -79,7 +79,7 @@
 //     year's leap phase; with the next year's, six points split the week into
 //     the seven cases of year the leap pattern allows. Sixteen slices of the
 //     week, each with at most one point, give the case by one lookup and one
-//     test (calendar/year_shape.hpp).
+//     test (calendar/year_cases.hpp).
 //  4. When the day comes before the estimated year's 1 Tishri (about one day
 //     in 25), it belongs to the year before, found the same way.
 //  5. Month and day come from the year's month table, the weekday from the
@@ -95,8 +95,9 @@
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
+#include "calendar/month_rows.hpp"
 #include "calendar/month_starts.hpp"
-#include "calendar/year_shape.hpp"
+#include "calendar/year_cases.hpp"
 
 namespace qorvelin {
 
@@ -180,23 +181,45 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
 // Date of day number `d` (>= 1).
 //
 // The year is the estimate's, or the one before when the estimate's new year
-// is still to come; its new-year day and the next year's come from the
-// estimate's Tishri molad, each year's molad one year's span from the next.
+// is still to come; both come from the estimate's Tishri molad alone: its
+// week and its case give the row of the day, and a day of the year before
+// lies in that year's Elul or Av, which the rows hold too.
 //   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 0, 5776}: 5777 begins
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 0, 23761}
-constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  std::int32_t year_index = detail::estimate_year(d);
-  detail::year_span year = detail::year_span_of(year_index);
-  if (d < year.first) [[unlikely]] {
-    --year_index;
-    year = detail::year_span_of(year_index);
-  }
+[[gnu::always_inline]] constexpr hebrew_date& hebrew_date_from_day_number(day_number d,
+                                                                          hebrew_date& out) {
+  const std::int32_t estimate = detail::estimate_year(d);  // the year's index or the next one's
+  const detail::year_months months = detail::months_before_year(estimate);
+  const detail::split_late_week molad =
+      detail::late_week_of_months(static_cast<std::uint32_t>(months.before));
+  const detail::shape_slice& slice =
+      detail::shape_slices[detail::first_slice_of_bucket[detail::phase_bucket(
+                               months.phase_fraction)] +
+                           static_cast<std::size_t>(molad.scaled >> detail::week_slice_shift)];
+  // Days from the Sunday of the late molad's week, plus the rows' lead.
+  //   plain: since = d + row_lead - 7 * (molad.month_weeks + molad.rest_weeks)
+  const std::uint64_t early =
+      static_cast<std::uint64_t>(d) + detail::row_lead - 7 * molad.month_weeks;
+  const auto since = static_cast<std::int32_t>(early - 7 * molad.rest_weeks);  // [0, 422]
+  const auto row = static_cast<std::uint32_t>(since) >> detail::row_day_bits;  // [0, 26]
+  //   plain: week_fraction(molad.scaled) >= slice.from ? slice.first_row_after :
+  //   slice.first_row_before
+  const std::uint32_t first_row =
+      detail::select_at_or_after(detail::week_fraction(molad.scaled), slice.from,
+                                 slice.first_row_after, slice.first_row_before);
+  const detail::day_row& at = detail::day_rows[first_row + row];
+  //   plain: since >= at.from ? at.month_after : at.month_before, and so the base
+  const std::uint32_t month =
+      detail::select_at_or_after(since, at.from, at.month_after, at.month_before);
+  const auto base = static_cast<std::int32_t>(detail::select_at_or_after(
+      since, at.from, static_cast<std::uint32_t>(std::int32_t{at.base_after}),
+      static_cast<std::uint32_t>(std::int32_t{at.base_before})));
   out.weekday = static_cast<std::uint8_t>(d % 7 + 1);
-  detail::place_in_month(static_cast<std::int32_t>(d - year.first),
-                         static_cast<std::int32_t>(d - year.week_start), *year.months, out);
+  out.day = static_cast<std::uint8_t>(since - base);  // [1, 30]
+  out.month = static_cast<std::uint8_t>(month & detail::month_code_mask);
   out.reserved = 0;
-  out.year = year_index + 1;
+  out.year = estimate + 1 - static_cast<std::int32_t>(month >> detail::month_code_bits);
   return out;
 }
 

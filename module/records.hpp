@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "render/format_request.hpp"
-#include "render/record_layout.hpp"
+#include "calendar/record_layout.hpp"
 
 namespace qorvelin::module {
 
