@@ -160,20 +160,21 @@ namespace detail {
 inline constexpr std::int32_t year_estimate_lead = 26;
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 
-// The estimate by a multiplication and a shift: the scale is rounded up, so
-// the estimate is never below the exact one, and above it by less than a
-// thousandth of a year over the whole domain, which the 26 days can lose
-// only where the year after is the answer anyway.
+// The estimate by one multiplication, its high half: the scale is 2^64
+// times the mean years a day, rounded up, so the estimate is never below the
+// exact one, and above it by far less than a day over the whole domain,
+// which the 26 days can lose only where the year after is the answer anyway.
 //   plain: (d + year_estimate_lead) * parts_per_day * 19 / cycle_parts
-//          (format_bench: format_routine_table)
-inline constexpr std::int32_t year_estimate_shift = 41;
-inline constexpr std::uint64_t year_estimate_scale =
-    ((std::uint64_t{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
-    cycle_parts;
+//          (calendar_bench: hebrew_date_from_day_number_chained)
+inline constexpr std::int32_t year_estimate_shift = 64;
+inline constexpr std::uint64_t year_estimate_scale = static_cast<std::uint64_t>(
+    ((wide_product{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
+    cycle_parts);
 constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
-  return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
-                                       year_estimate_scale >>
-                                   year_estimate_shift);  // [0, 5 879 542]
+  return static_cast<std::int32_t>(
+      wide_product{static_cast<std::uint32_t>(d) + std::uint32_t{year_estimate_lead}} *
+          year_estimate_scale >>
+      year_estimate_shift);  // [0, 5 879 542]
 }
 
 }  // namespace detail
