@@ -262,9 +262,12 @@ struct split_late_week {
   std::uint64_t scaled;       // week_scale * late mod 2^64
 };
 constexpr split_late_week late_week_of_months(std::uint32_t before /* [0, 72 720 652] */) {
-  const wide_product product = wide_product{before} * month_scaled + epoch_scaled;  // < 2^89
-  return split_late_week{weeks_per_month * before, static_cast<std::uint64_t>(product >> 64),
-                         static_cast<std::uint64_t>(product)};
+  // Each half by its own expression, the low one wrapping: a 128-bit value
+  // kept whole would be spilled to the stack by gcc 12.
+  const std::uint64_t scaled = std::uint64_t{before} * month_scaled + epoch_scaled;
+  const auto rest =
+      static_cast<std::uint64_t>((wide_product{before} * month_scaled + epoch_scaled) >> 64);
+  return split_late_week{weeks_per_month * before, rest, scaled};
 }
 // The two forms agree at the ends of the count and across a stretch of it.
 consteval bool late_weeks_match_the_plain_form() {
