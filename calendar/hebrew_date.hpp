@@ -47,6 +47,20 @@
 //                  in the week gives them in a leap pattern; a case code packs
 //                  the case's month table and offset into one number
 //                  (calendar/year_cases.hpp).
+//   year shape     a new-year offset with a month table, so a new-year
+//                  weekday with a length: fourteen occur, and each year case
+//                  is one of them (calendar/month_rows.hpp). The reference
+//                  API's `year_shape` record gives one as length, weekday and
+//                  kind.
+//   week slice     a sixteenth of the week, by the top four bits of a scaled
+//                  place; each holds at most one point of its leap pattern.
+//   since          a day's count from the Sunday of the estimated year's
+//                  new-year week, plus a lead (`row_lead`) that keeps the
+//                  last weeks of the year before at or above 0.
+//   day row        sixteen consecutive counts of one year shape, from a
+//                  multiple of 16: at most one month starts in it, so the
+//                  row gives the month and day of each of its counts with
+//                  one comparison.
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -60,6 +74,7 @@
 //   calendar/molad.hpp         late molads, the postponement thresholds
 //   calendar/year_cases.hpp    the cases of year, by week slices
 //   calendar/month_starts.hpp  where each month begins, by month table
+//   calendar/month_rows.hpp    the year shapes, and their days by rows of 16
 //   this header                hebrew_date_from_day_of_year,
 //                              hebrew_date_from_day_number, and the way back:
 //                              day_number_from_hebrew_date, hebrew_month_length
@@ -69,23 +84,27 @@
 // How a day number becomes a date, by integer arithmetic and without a table
 // by year or by day:
 //  1. The mean years of 235 / 19 months that have passed 26 days after the
-//     day give its year index or the one after it: one multiplication and a
-//     shift.
+//     day give its year index or the one after it: the high half of one
+//     multiplication.
 //  2. That year's month count and leap phase come from one 64-bit product
-//     (calendar/molad.hpp); its late molad is the count times the mean month:
-//     the molad's week is a division, and its scaled place one 64-bit product
-//     of the count.
+//     (calendar/molad.hpp); the late molad's week and its scaled place both
+//     come from one more product of the count, without the molad in parts.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap phase; with the next year's, six points split the week into
-//     the seven cases of year the leap pattern allows. Sixteen slices of the
-//     week, each with at most one point, give the case by one lookup and one
-//     test (calendar/year_cases.hpp).
-//  4. When the day comes before the estimated year's 1 Tishri (about one day
-//     in 25), it belongs to the year before, found the same way.
-//  5. Month and day come from the year's month table, the weekday from the
-//     day number.
-// The way back uses the same molads, cases and tables. The tables the
-// conversions read are derived at compile time from the calendar's constants.
+//     the seven cases of year the leap pattern allows. The week slice the
+//     place falls in, with at most one point, gives the case's year shape by
+//     one lookup and one test (calendar/month_rows.hpp).
+//  4. The day's count from the Sunday of that year's new-year week picks a
+//     day row of the shape, which gives the month and the day with one
+//     comparison: one load, one test.
+//  5. A day before the estimated year's 1 Tishri (about one in 25) is in that
+//     row too, in the year before's Elul or on its 30 Av, which are the same
+//     in every year, so no second year is computed; the row's month says
+//     which year. The weekday comes from the day number.
+// The way back (and hebrew_date_from_day_of_year) uses the same molads and
+// cases with the month tables of calendar/month_starts.hpp. The tables the
+// conversions read are derived at compile time from the calendar's
+// constants and checked against the plain rules.
 //
 // Each step waits for the one before, and in a format call the text waits
 // for the date, so the steps on that chain are kept short; each clever form
@@ -183,34 +202,38 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
 //
 // The year is the estimate's, or the one before when the estimate's new year
 // is still to come; both come from the estimate's Tishri molad alone: its
-// week and its case give the row of the day, and a day of the year before
-// lies in that year's Elul or Av, which the rows hold too.
+// week and its case give the day's row, and a day of the year before lies in
+// that year's Elul or on its 30 Av, which the rows hold too.
 //   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 0, 5776}: 5777 begins
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 0, 23761}
+// Inlined into every caller, as before this form grew: gcc 12 keeps a
+// function of this size out of line where it has two callers, and the call
+// and its spills then lie on the chain.
+//   plain: constexpr without the attribute   (calendar_bench: hebrew_date_from_day_number_chained)
 [[gnu::always_inline]] constexpr hebrew_date& hebrew_date_from_day_number(day_number d,
                                                                           hebrew_date& out) {
   const std::int32_t estimate = detail::estimate_year(d);  // the year's index or the next one's
   const detail::year_months months = detail::months_before_year(estimate);
   const detail::split_late_week molad =
       detail::late_week_of_months(static_cast<std::uint32_t>(months.before));
+  // The slice: the leap pattern's first from the phase bucket, plus the top
+  // bits of the scaled place.
   const detail::shape_slice& slice =
       detail::shape_slices[detail::first_slice_of_bucket[detail::phase_bucket(
                                months.phase_fraction)] +
                            static_cast<std::size_t>(molad.scaled >> detail::week_slice_shift)];
-  // Days from the Sunday of the late molad's week, plus the rows' lead.
   //   plain: since = d + row_lead - 7 * (molad.month_weeks + molad.rest_weeks)
   const std::uint64_t early =
       static_cast<std::uint64_t>(d) + detail::row_lead - 7 * molad.month_weeks;
   const auto since = static_cast<std::int32_t>(early - 7 * molad.rest_weeks);  // [0, 422]
   const auto row = static_cast<std::uint32_t>(since) >> detail::row_day_bits;  // [0, 26]
-  //   plain: week_fraction(molad.scaled) >= slice.from ? slice.first_row_after :
-  //   slice.first_row_before
+  //   plain: the case from the point on if week_fraction(molad.scaled) >= slice.from
   const std::uint32_t first_row =
       detail::select_at_or_after(detail::week_fraction(molad.scaled), slice.from,
                                  slice.first_row_after, slice.first_row_before);
   const detail::day_row& at = detail::day_rows[first_row + row];
-  //   plain: since >= at.from ? at.month_after : at.month_before, and so the base
+  //   plain: the month and base from the start on if since >= at.from
   const std::uint32_t month =
       detail::select_at_or_after(since, at.from, at.month_after, at.month_before);
   const auto base = static_cast<std::int32_t>(detail::select_at_or_after(

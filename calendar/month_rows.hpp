@@ -13,6 +13,7 @@
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
 #include "calendar/month_starts.hpp"
+#include "calendar/record_layout.hpp"
 #include "calendar/year_cases.hpp"
 
 namespace qorvelin {
@@ -209,6 +210,12 @@ consteval bool day_rows_match_the_plain_form() {
   return true;
 }
 static_assert(day_rows_match_the_plain_form());
+
+// Every constant table hebrew_date_from_day_number reads: 3024, 512 and 32
+// bytes. Its other constants are immediates.
+inline constexpr std::size_t conversion_table_bytes =
+    sizeof(day_rows) + sizeof(shape_slices) + sizeof(first_slice_of_bucket);
+static_assert(conversion_table_bytes == 3568 && conversion_table_bytes <= 4096);
 
 }  // namespace detail
 }  // namespace qorvelin
