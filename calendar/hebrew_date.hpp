@@ -131,23 +131,13 @@ inline constexpr double epoch_fraction = 0.2162037037;
 namespace detail {
 
 // Day and month of the zero-based day `day_in_year` of a year with the month
-// starts `months`.
+// starts `months`, in the plain form: hebrew_date_from_day_number no longer
+// comes this way, and nothing on a measured path does.
 constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
-                              std::int32_t since_sunday /* day_in_year + [1, 6] */,
                               const month_starts& months, hebrew_date& out) {
-  // The guess is the month or the one after it (month_guess); it is made from
-  // the count from the new-year week's Sunday, known before the new year's
-  // own day, and the entries of both months are read at once. gcc makes the
-  // day's select a conditional move but the month's, written alike, a branch.
-  //   plain: guess = day_in_year / 30 + 1   (format_bench: format_routine_table)
-  const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
-  const std::int32_t start = months.start[guess + 1];
-  const std::int32_t before = months.start[guess];
-  const bool earlier = day_in_year < start;  // never at month position 0, which starts at 0
-  out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
-  //   plain: out.month = earlier ? months.code[guess] : months.code[guess + 1]
-  out.month = static_cast<std::uint8_t>(
-      select_at_or_after(day_in_year, start, months.code[guess + 1], months.code[guess]));
+  const std::int32_t position = month_position_of_day(months, day_in_year);  // [0, 12]
+  out.day = static_cast<std::uint8_t>(day_in_year - month_start(months, position) + 1);
+  out.month = months.code[static_cast<std::size_t>(position) + 1];
 }
 
 }  // namespace detail
@@ -160,9 +150,7 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
   const detail::year_span year = detail::year_span_of(year_index);
   out.weekday = static_cast<std::uint8_t>((year.first + day_of_year - 1) % 7 + 1);
-  detail::place_in_month(day_of_year - 1,
-                         static_cast<std::int32_t>(year.first - year.week_start) + day_of_year - 1,
-                         *year.months, out);
+  detail::place_in_month(day_of_year - 1, *year.months, out);
   out.reserved = 0;
   out.year = year_index + 1;
   return out;

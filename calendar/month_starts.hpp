@@ -28,8 +28,7 @@ inline constexpr std::uint8_t month_codes[2][14] = {
 
 // Days of the month with code `code` in a year of `kind`: the rule the
 // tables are built from.
-// With make_month_starts and month_position_of_day, it builds the tables and
-// their checks.
+// With make_month_starts, it builds the tables.
 consteval std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::int32_t kind) {
   switch (code) {
     case 2:
@@ -97,18 +96,11 @@ constexpr std::int32_t month_position(bool leap, std::int32_t code) {
 // Position of the month holding day `day_of_year` (0 = 1 Tishri): no month is
 // shorter than 29 days or longer than 30, so within a year the month is the
 // day's thirtieth or the one after. [0, 12]
-consteval std::int32_t month_position_of_day(const month_starts& m,
+constexpr std::int32_t month_position_of_day(const month_starts& m,
                                              std::int32_t day_of_year /* [0, length - 1] */) {
   const std::uint32_t guess = static_cast<std::uint32_t>(day_of_year) / 30;  // [0, 12]
   return static_cast<std::int32_t>(guess) +
          (day_of_year >= month_start(m, static_cast<std::int32_t>(guess) + 1));
-}
-
-// Position of the month holding the day `since_sunday` days after the Sunday
-// of its year's new-year week, or of the month after it; 1 Tishri is 1 to 6
-// days after that Sunday. [0, 13]
-constexpr std::int32_t month_guess(std::int32_t since_sunday /* [1, 390] */) {
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(since_sunday) + 15) / 30);
 }
 
 // A year of `length` days (353..355 or 383..385): leap or common, and its

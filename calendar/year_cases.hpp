@@ -21,7 +21,6 @@ struct year_span {
   std::int64_t first;          // day number of 1 Tishri
   std::int32_t length;         // 353..355 or 383..385
   const month_starts* months;  // month_starts_for_length(length)
-  std::int64_t week_start;     // day number of the Sunday of its 1 Tishri's week, first - first % 7
 };
 
 // The plain form: the year's 1 Tishri and the next year's, each from its own
@@ -29,7 +28,7 @@ struct year_span {
 constexpr year_span year_span_by_new_years(const late_molad& molad) {
   const std::int64_t first = new_year_day(molad);
   const auto length = static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first);
-  return year_span{first, length, &month_starts_for_length(length), first - first % 7};
+  return year_span{first, length, &month_starts_for_length(length)};
 }
 
 // The same from one late molad: for a given leap pattern of the year and the
@@ -250,8 +249,7 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
       weeks_and_place_of_months(static_cast<std::uint32_t>(months.before));
   const offset_and_months found = case_of_year(molad.scaled, pattern_of_year(months));
   const auto week_start = static_cast<std::int64_t>(7 * molad.week);
-  return year_span{week_start + found.offset, month_start(*found.months, 13), found.months,
-                   week_start};
+  return year_span{week_start + found.offset, month_start(*found.months, 13), found.months};
 }
 
 // Every phase found its pattern's six points, and the slices give its cases
@@ -284,24 +282,6 @@ consteval bool week_slices_match_the_plain_form() {
   return true;
 }
 static_assert(week_slices_match_the_plain_form());
-
-// Every day of every month table is placed in its month from the day's
-// count from the Sunday of the new year's week (place_in_month), whichever of
-// the six days after that Sunday the new year falls on.
-// Checked by a static_assert.
-consteval bool month_guess_holds() {
-  for (const month_starts& m : month_start_tables) {
-    for (std::int32_t offset = 1; offset <= 6; ++offset) {
-      for (std::int32_t t = 0; t < month_start(m, 13); ++t) {
-        const std::int32_t guess = month_guess(t + offset);
-        const std::int32_t month = month_position_of_day(m, t);
-        if (guess > 13 || (month != guess && month != guess - 1)) return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(month_guess_holds());
 
 }  // namespace detail
 
