@@ -212,16 +212,19 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
                                months.phase_fraction)] +
                            static_cast<std::size_t>(molad.scaled >> detail::week_slice_shift)];
   //   plain: since = d + row_lead - 7 * (molad.month_weeks + molad.rest_weeks)
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
   const std::uint64_t early =
       static_cast<std::uint64_t>(d) + detail::row_lead - 7 * molad.month_weeks;
   const auto since = static_cast<std::int32_t>(early - 7 * molad.rest_weeks);  // [0, 422]
   const auto row = static_cast<std::uint32_t>(since) >> detail::row_day_bits;  // [0, 26]
   //   plain: the case from the point on if week_fraction(molad.scaled) >= slice.from
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
   const std::uint32_t first_row =
       detail::select_at_or_after(detail::week_fraction(molad.scaled), slice.from,
                                  slice.first_row_after, slice.first_row_before);
   const detail::day_row& at = detail::day_rows[first_row + row];
   //   plain: the month and base from the start on if since >= at.from
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
   const std::uint32_t month =
       detail::select_at_or_after(since, at.from, at.month_after, at.month_before);
   const auto base = static_cast<std::int32_t>(detail::select_at_or_after(

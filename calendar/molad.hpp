@@ -243,8 +243,8 @@ constexpr weeks_and_place_in_week weeks_and_place_of_months(
 // of that sum is the rest of the week count, its low half the scaled place,
 // exactly as weeks_and_place_of_months gives them; the place no longer waits
 // for the molad in parts, nor the week for a division.
-//   plain: weeks_and_place_of_months(before)   (calendar_bench:
-//   hebrew_date_from_day_number_chained)
+//   plain: weeks_and_place_of_months(before)
+//          (calendar_bench: hebrew_date_from_day_number_chained)
 inline constexpr std::uint64_t weeks_per_month = mean_month_parts / parts_per_week;   // 4
 inline constexpr std::uint64_t month_rest_parts = mean_month_parts % parts_per_week;  // 39673
 inline constexpr std::uint64_t month_scaled =

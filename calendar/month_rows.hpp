@@ -172,8 +172,8 @@ inline constexpr shape_slice_table shape_slices = make_shape_slices();
 // The first of a leap pattern's slices in shape_slices, by the phase bucket:
 // pattern_of_bucket times week_slices, so that the slice's place is one
 // addition of the scaled place's top bits.
-//   plain: pattern_of_year(months) * week_slices   (calendar_bench:
-//   hebrew_date_from_day_number_chained)
+//   plain: pattern_of_year(months) * week_slices
+//          (calendar_bench: hebrew_date_from_day_number_chained)
 using first_slice_table = std::array<std::uint8_t, phase_buckets>;
 consteval first_slice_table make_first_slices() {
   first_slice_table table{};
