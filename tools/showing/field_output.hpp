@@ -115,6 +115,7 @@ class field_output {
   std::vector<char> buffer_;
   std::string problem_;
   std::uint64_t hinted_lines_ = 0;  // of the stream, whose first hint alone is given
+  bool stream_hinted_ = false;
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
   // The input being written; after the counters, which the filter touches
