@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/reading/format_range.hpp"
+#include "tools/reading/date_reading.hpp"
 
 namespace qorvelin::tools {
 namespace {
