@@ -351,7 +351,7 @@ enum given : std::uint32_t {
   given_header = 1U << 16,
   given_inputs = 1U << 17,        // an input besides a view's month or year
   given_other_inputs = 1U << 18,  // an input other than -
-  given_columns = 1U << 19,       // -c
+  given_columns = 1U << 22,       // -c
 };
 constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
