@@ -375,7 +375,7 @@ enum given : std::uint32_t {
   given_info = 1U << 19,
   given_visual = 1U << 20,  // --visual, not undone by a later --logical
   given_html = 1U << 21,
-  given_columns = 1U << 22,       // -c
+  given_columns = 1U << 22,  // -c
 };
 constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
