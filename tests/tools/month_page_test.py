@@ -41,7 +41,7 @@ VIEWS = [
     (["-3", "-M", "--month", "2026-09"], False),
     (["--year", "2026"], False),
     (["-H", "--month", "5787-04"], True),
-    (["-H", "-3", "--month", "5787-01"], True),
+    (["-H", "-3", "-M", "--month", "5787-01"], True),
     (["-H", "--year", "5784"], True),  # a leap year: 13 months
 ]
 LATIN_WEEKDAYS = ["Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"]
