@@ -1,7 +1,9 @@
 #include "tools/showing/field_output.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
@@ -24,6 +26,34 @@ void add_message(output_writer& to, std::string_view message) {
   to.ascii("hebdate: ");
   to.utf8(message);
   to.ascii("\n");
+}
+
+// Local midnight of host day `count`, as date -d YYYY-MM-DD takes a date: the
+// instant, the local time there and the zone's abbreviation (in `zone`).
+// False where the C library's local time does not reach.
+bool local_midnight(std::int64_t count, template_time& time, char (&zone)[16]) {
+  namespace chrono = std::chrono;
+  const chrono::year_month_day ymd(host_epoch + chrono::days(count));
+  std::tm t{};
+  t.tm_year = static_cast<int>(ymd.year()) - 1900;
+  t.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+  t.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&t);
+  if (seconds == static_cast<std::time_t>(-1)) return false;  // no midnight is 23:59:59 UTC
+  // mktime has normalised t to the local time at `seconds` (a midnight the
+  // zone skips is the first time after it).
+  const chrono::sys_days local_day{chrono::year{t.tm_year + 1900} / (t.tm_mon + 1) / t.tm_mday};
+  const std::int64_t local_seconds = (local_day - chrono::sys_days{}).count() * 86400 +
+                                     t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+  time.seconds = seconds;
+  time.hour = t.tm_hour;
+  time.minute = t.tm_min;
+  time.second = t.tm_sec;
+  time.utc_offset = static_cast<std::int32_t>(local_seconds - seconds);
+  const std::size_t length = std::strftime(zone, sizeof zone, "%Z", &t);
+  time.zone = std::string_view(zone, length);
+  return true;
 }
 
 }  // namespace
@@ -113,7 +143,12 @@ bool field_output::fill_template(std::string_view text, std::uint64_t line, doub
   const auto count = static_cast<std::int64_t>(value);  // toward zero, as the module
   hebrew_date date{};
   hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
-  if (!template_->write(date, count, runs_, problem_)) {
+  template_time time;
+  if (template_->uses_time() && !local_midnight(count, time, zone_)) {
+    fail(line, quoted(text) + ": the local time zone's time is not known on that day");
+    return false;
+  }
+  if (!template_->write(date, count, time, runs_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }

@@ -112,6 +112,7 @@ class field_output {
   std::vector<text_run> runs_;
   std::vector<char> buffer_;
   std::string problem_;
+  char zone_[16] = {};  // the zone abbreviation of the template's time
   std::string hint_;
   std::uint64_t hinted_lines_ = 0;  // of the stream, whose first hint alone is given
   std::uint64_t failures_ = 0;
