@@ -10,25 +10,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-// after windows.h
-#include <shellapi.h>
-#endif
 
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/program/console.hpp"
 #include "tools/program/line_filter.hpp"
 #include "tools/program/module_location.hpp"
 #include "tools/program/module_report.hpp"
-#include "tools/reading/date_reading.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/showing/field_output.hpp"
@@ -42,39 +33,6 @@
 
 namespace qorvelin::tools {
 namespace {
-
-#if defined(_WIN32)
-// The console's output code page before hebdate chose UTF-8, 0 while it has
-// not; put back however the program ends, a console break included.
-UINT code_page_before = 0;
-
-void restore_code_page() {
-  if (code_page_before != 0) SetConsoleOutputCP(code_page_before);
-  code_page_before = 0;
-}
-
-BOOL WINAPI on_console_break(DWORD) {
-  restore_code_page();
-  restore_console_mode();
-  return FALSE;  // and on to the default handler, which ends the program
-}
-
-void use_utf8_console() {
-  code_page_before = GetConsoleOutputCP();
-  SetConsoleCtrlHandler(on_console_break, TRUE);
-  SetConsoleOutputCP(CP_UTF8);
-}
-
-struct code_page_guard {
-  code_page_guard() = default;
-  code_page_guard(const code_page_guard&) = delete;
-  code_page_guard& operator=(const code_page_guard&) = delete;
-  ~code_page_guard() {
-    restore_code_page();
-    restore_console_mode();
-  }
-};
-#endif
 
 constexpr int exit_done = 0;
 constexpr int exit_inputs_failed = 1;
@@ -94,21 +52,25 @@ int finish_output(int status, int earlier_error) {
 }
 
 // --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew months.
-void write_month(field_output& out) {
+void write_month(field_output& out, console& terminal) {
   const options& o = out.settings();
-  const auto field_of = [&](std::int64_t count, std::string& field) {
-    std::string_view bytes;
-    if (!out.format(o.month, 0, static_cast<double>(count), hebdate_max_width, bytes)) {
-      return false;
-    }
-    field.assign(bytes);
-    return true;
-  };
-  std::string grid;
-  if (const std::string hint = month_hint(o); !hint.empty()) out.note(0, hint);
-  run_month_view(
-      o, field_of, [&](const std::string& message) { out.fail(0, message); }, grid);
-  out.writer().field(grid);
+  const host_day today = local_today();
+  month_request request;
+  std::string problem;
+  if (!read_month_request(o, today, request, problem)) {
+    out.fail(0, problem);
+    return;
+  }
+  if (!request.hint.empty()) out.note(0, request.hint);
+  for (const std::string& message : request.left_out) out.fail(0, message);
+  month_control control;
+  control.hebrew_months = o.kind == input_kind::hebrew_dates;
+  control.monday_first = o.monday_first;
+  control.layout = o.year_view      ? month_layout::year
+                   : o.three_months ? month_layout::three
+                                    : month_layout::one;
+  if (terminal.marks_today(o.color)) control.marked_day = today;
+  out.writer().field(month_view_text(request, control));
 }
 
 // A validated width the module refuses is the caller's mistake, said once:
@@ -130,7 +92,7 @@ bool check_width(const options& o, const host::loaded_module& module) {
 }
 
 // `argv`: on Windows in UTF-8 from the wide command line, elsewhere as given.
-int run(int argc, char** argv) {
+int run(int argc, char** argv, console& terminal) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
   if (o.help) {
@@ -146,7 +108,7 @@ int run(int argc, char** argv) {
   host.pool().keep_books(false);
   std::filesystem::path path;
   std::string error;
-  if (!locate_module(o.module_path, path, error)) {
+  if (!locate_module(o.module_path, path, error) || !module_file_usable(path, error)) {
     report(printable(error), o.form);  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
@@ -169,9 +131,7 @@ int run(int argc, char** argv) {
   }
   if (!check_width(o, *module)) return exit_usage;
 
-#if defined(_WIN32)
-  if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) use_utf8_console();
-#endif
+  if (o.form == output_form::utf8) terminal.show_utf8();
   date_template format;
   if (!o.format.empty()) {
     const template_marks marks = o.hebrew_marks ? template_marks::hebrew : template_marks::ascii;
@@ -181,59 +141,32 @@ int run(int argc, char** argv) {
       return exit_usage;
     }
   }
-  output_writer out(stdout, o.form);
-  field_output output(o, *module, out, o.format.empty() ? nullptr : &format);
+  output_writer writer(stdout, o.form);
+  field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
-    write_month(output);
+    write_month(out, terminal);
   } else {
-    if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
     for (const std::string& input : o.inputs) {
-      if (out.failed()) break;
+      if (writer.failed()) break;
       const std::string_view text = trimmed(input);
       if (text == "-") {
-        convert_standard_input(output);
+        convert_standard_input(out);
       } else if (text.empty()) {
-        output.fail(0, tools::quoted(input) + ": empty input");
+        out.fail(0, tools::quoted(input) + ": empty input");
       } else {
-        output.write_input(text, 0);
+        out.write_input(text, 0);
       }
     }
   }
-  out.flush();
-  return finish_output(output.failures() == 0 ? exit_done : exit_inputs_failed, out.error());
+  writer.flush();
+  return finish_output(out.failures() == 0 ? exit_done : exit_inputs_failed, writer.error());
 }
 
 }  // namespace
 }  // namespace qorvelin::tools
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
-  // Fields are bytes: no line-end translation either way. Messages too end
-  // in LF, as the fields do.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  _setmode(_fileno(stdin), _O_BINARY);
-  // The arguments in UTF-8, as on Linux: the narrow ones are in the ANSI code
-  // page, which cannot hold a Hebrew date typed in another.
-  std::vector<std::string> utf8_arguments;
-  std::vector<char*> pointers;
-  int count = 0;
-  if (wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count); wide != nullptr) {
-    for (int i = 0; i < count; ++i) {
-      const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-      std::string argument(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-      WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
-      argument.resize(argument.size() - 1);
-      utf8_arguments.push_back(std::move(argument));
-    }
-    LocalFree(wide);
-    for (std::string& argument : utf8_arguments) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    argc = count;
-    argv = pointers.data();
-  }
-  // The console's code page and mode as they were, on every return from run().
-  const qorvelin::tools::code_page_guard guard;
-#endif
-  return qorvelin::tools::run(argc, argv);
+  // The console as it was, on every return from run().
+  qorvelin::tools::console terminal(argc, argv);
+  return qorvelin::tools::run(argc, argv, terminal);
 }

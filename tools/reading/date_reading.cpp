@@ -21,18 +21,6 @@ std::string hebrew_hint(std::string_view typed, std::string_view text, bool read
 
 }  // namespace
 
-std::string month_hint(const options& o) {
-  const std::string_view text = trimmed(o.month);
-  const std::size_t separator = text.find_first_of("-/");
-  if (o.kind != input_kind::dates || o.year_view || separator == std::string_view::npos) return "";
-  // Its first day, as the month view reads it.
-  const std::string first = std::string(text) + text[separator] + "1";
-  std::int64_t count = 0;
-  std::string problem;
-  if (!parse_gregorian_date(first, count, problem)) return "";
-  return hebrew_hint(o.month, first, true, count);
-}
-
 bool parse_input(std::string_view typed, const options& o, double& value, std::string& problem,
                  std::string& hint) {
   hint.clear();

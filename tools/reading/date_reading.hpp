@@ -15,8 +15,4 @@ namespace qorvelin::tools {
 bool parse_input(std::string_view text, const options& o, double& value, std::string& problem,
                  std::string& hint);
 
-// The same hint for the Gregorian month of --month or -3 ("5785-07"), which
-// is still shown; empty for any other.
-std::string month_hint(const options& o);
-
 }  // namespace qorvelin::tools

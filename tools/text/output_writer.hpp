@@ -13,11 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/text/output_form.hpp"
 #include "tools/text/text_converter.hpp"
 
 namespace qorvelin::tools {
-
-enum class output_form { utf8, windows_1255, hex };
 
 // The two encodings a piece of a field can be in.
 enum class text_kind : unsigned char { windows_1255, utf8 };
