@@ -134,9 +134,9 @@ ERROR_CASES = [
     (["+%d", "--all-widths"], None, "+FORMAT writes one text a date", 2),
     (["--marks", "x"], None, 'hebdate: marks "x": not ascii or hebrew', 2),
     (["--marks", "hebrew", "2025-04-13"], None, "hebdate: --marks goes with +FORMAT", 2),
-    # Only the first operand is a +FORMAT, as for date.
-    (["2025-04-13", "+%d"], None, 'hebdate: "+%d": a +FORMAT comes before the inputs', 2),
+    # One +FORMAT, before or after the inputs, as for date.
     (["+%d", "2025-04-13", "+%m"], None, "hebdate: extra operand '+%m'", 2),
+    (["2025-04-13", "+%d", "+%m"], None, "hebdate: extra operand '+%m'", 2),
     (["--month", "2026-12", "--month", "2027-01"], None,
      "hebdate: --month given twice: give one month", 2),
     (["--year=2026", "--year"], None, "hebdate: --year given twice: give one year", 2),
@@ -366,7 +366,63 @@ FORMAT_CASES = [
     (["--encoding", "windows-1255", "--marks", "hebrew", "+%OY", "--", "2025-04-13"], None,
      "ה\u05f3תשפ\u05f4ה\n".encode("cp1255"), 0),
     (["--hex", "+%Od", "2025-04-13"], None, b"E8 22 E5\n", 0),
+    # The +FORMAT after the inputs, or among them, as date takes it; with
+    # --days a day count that starts with + is an input.
+    (["2025-04-13", "+%F"], None, b"5785-07-15\n", 0),
+    (["2025-04-13", "+%F", "2024-03-11"], None, b"5785-07-15\n5784-14-01\n", 0),
+    (["--days", "+23844", "+%F %:F"], None, b"5785-07-15 2025-04-13\n", 0),
+    (["-H", "5785-07-15", "+%:F"], None, b"2025-04-13\n", 0),
+    # An unknown conversion is written as it stands, as date writes it.
+    (["+%Q|%:Q|%::d|%Ek|%", "2025-04-13"], None, b"%Q|%:Q|%::d|%Ek|%\n", 0),
 ]
+
+# The time conversions and the Gregorian %:X against GNU date, which is the
+# reference for them: each conversion with each flag and width, on dates at
+# the ISO week's and the year's edges and on both sides of a clock change,
+# for a date alone (local midnight), under zones of every kind of offset.
+ORACLE_ZONES = ["Asia/Jerusalem", "UTC", "America/St_Johns", "Asia/Kolkata",
+                "Australia/Lord_Howe", "IST-2"]
+ORACLE_DATES = ["2025-04-13", "2024-12-30", "2021-01-03", "2000-02-29", "1999-12-31",
+                "2024-03-29", "2024-10-27", "1970-01-01", "1960-01-01", "1600-03-01",
+                "2026-12-31", "2027-01-01"]
+
+
+def oracle_conversions():
+    """(hebdate's, date's) for each conversion, flag and width."""
+    pairs = []
+    for flag in ["", "-", "_", "0", "^", "#", "+"]:
+        for width in ["", "1", "3", "6", "12"]:
+            for c in "aAbBcCdDeFgGhjmquUVwWxyY":
+                # date's %-D and %_D unpad the year alone (02/29/0): hebdate
+                # pads %D as one text, as %x.
+                if c == "D" and flag in ("-", "_"):
+                    continue
+                pairs.append((f"%{flag}{width}:{c}", f"%{flag}{width}{c}"))
+            for c in ["H", "I", "k", "l", "M", "N", "p", "P", "r", "R", "s", "S", "T", "X",
+                      "Z", "z", ":z", "::z", ":::z"]:
+                pairs.append((f"%{flag}{width}{c}",) * 2)
+    return pairs
+
+
+def check_format_oracle(r, _):
+    pairs = oracle_conversions()
+    ours = "+" + "|".join(p[0] for p in pairs)
+    theirs = "+" + "|".join(p[1] for p in pairs)
+    for zone in ORACLE_ZONES:
+        env = dict(os.environ, TZ=zone, LC_ALL="C")
+        for day in ORACLE_DATES:
+            done = subprocess.run(r.prefix + [ours, day], env=env, capture_output=True,
+                                  timeout=120)
+            wanted = subprocess.run(["date", "-d", day, theirs], env=env, capture_output=True,
+                                    check=True).stdout
+            got_pieces = done.stdout.rstrip(b"\n").split(b"|")
+            wanted_pieces = wanted.rstrip(b"\n").split(b"|")
+            r.expect(f"TZ={zone} {day}: status", (done.returncode, done.stderr), (0, b""))
+            if len(got_pieces) != len(wanted_pieces):
+                r.expect(f"TZ={zone} {day}: pieces", len(got_pieces), len(wanted_pieces))
+                continue
+            for (spec, _), got, want in zip(pairs, got_pieces, wanted_pieces):
+                r.expect(f"TZ={zone} {day} {spec}", got, want)
 
 
 class Runner:
@@ -920,6 +976,7 @@ def check_write_errors(r, _):
 CHECKS = {
     "hebrew": check_hebrew,
     "formats": check_formats,
+    "format_oracle": check_format_oracle,
     "month_views": check_month_views,
     "month_side_by_side": check_month_side_by_side,
     "bidi": check_bidi,

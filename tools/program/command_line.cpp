@@ -84,17 +84,34 @@ const char usage_text[] =
     "      --version         this program's and the module's versions\n"
     "  -h, --help            this text\n"
     "\n"
-    "+FORMAT: each line is FORMAT instead of the field, as date +FORMAT writes it:\n"
-    "  %d %e %m %Y %y        day, blank-padded day, month code, year, year less its\n"
-    "                        thousands (785)\n"
-    "  %A %B                 Hebrew weekday and month names (Adar II: two words)\n"
+    "+FORMAT, before or after the inputs: each line is FORMAT instead of the field,\n"
+    "as date +FORMAT writes it, with the conversions of the Hebrew date:\n"
+    "  %d %e %m %Y %y %C     day, blank-padded day, month code, year, year less its\n"
+    "                        thousands (785), the thousands (5)\n"
+    "  %F %D                 %Y-%m-%d (read back by --hebrew), %d/%m/%y\n"
+    "  %A %a                 Hebrew weekday name, and its letter with a geresh\n"
+    "  %B %b %h              Hebrew month name (Adar II: two words)\n"
+    "  %x %c                 the day, bet and the month's name, the year: %Od, %B\n"
+    "                        and %OY; and %A %x %T\n"
+    "  %j %u %w              day of the Hebrew year, weekday 1 to 7 and 0 to 6, both\n"
+    "                        from Sunday\n"
+    "  %U %W                 week of the Hebrew year from its first Sunday, Monday\n"
+    "  %V %G %g              week by its Shabbat, 01 ending at the year's first;\n"
+    "                        the Hebrew year of that Shabbat, less its thousands\n"
+    "  %q                    season: 1 from Tishri, 2 Tevet, 3 Nisan, 4 Tammuz\n"
     "  %Od %Om %OY %Oy       Hebrew numerals: day, month, year, year without its\n"
-    "                        thousands letter\n"
+    "                        thousands letter (years ending in 15 and 16 with tet,\n"
+    "                        as people write them; the field has yod)\n"
     "  %EA %EB               Latin weekday and month names: Sunday, Nisan\n"
-    "  %:X                   the Gregorian date's strftime conversion X, one of\n"
-    "                        a A b B d e j m U w W x y Y F D (years 1 to 9999)\n"
+    "the time of the input, as date writes it (a date alone: local midnight):\n"
+    "  %H %I %k %l %M %S %N %p %P %r %R %T %X %s %z %:z %::z %:::z %Z\n"
+    "and:\n"
+    "  %:X                   the Gregorian date's conversion X, for every X above\n"
+    "                        but z (years 1 to 9999): %:F 2025-04-13\n"
     "  %n %t %%              newline, tab, percent sign\n"
-    "Flags after %: - no padding, _ blanks, 0 zeros, ^ upper case; then a width.\n"
+    "Flags between % and the modifier, as in %-:d: - no padding, _ blanks, 0 zeros,\n"
+    "+ zeros and a sign on a long year, ^ upper case, # opposite case; then a width.\n"
+    "Any other conversion is written as it stands.\n"
     "\n"
     "Month view: weeks from Sunday to Saturday, Saturday in brackets, each day with\n"
     "its Gregorian day and Hebrew day numeral, under the month's name and year and\n"
@@ -353,14 +370,8 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
     }
     return std::string(argument);
   };
-  // The first operand is the +FORMAT when it starts with +, as for date.
-  const auto add_operand = [&](const char* operand) {
-    if (o.inputs.empty() && o.format.empty() && operand[0] == '+') {
-      o.format = operand;
-    } else {
-      o.inputs.push_back(as_typed(operand));
-    }
-  };
+  // The +FORMAT among them is taken out once the options are known.
+  const auto add_operand = [&](const char* operand) { o.inputs.push_back(as_typed(operand)); };
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -465,7 +476,6 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
     }
   }
   for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
-  if (!o.format.empty()) given.flags |= given_format;
   return true;
 }
 
@@ -502,18 +512,31 @@ void take_view_operand(options& o) {
   }
 }
 
-// Only the first operand can be the +FORMAT, as for date; a later one that
-// starts with + is a misplaced or second one, unless it is a day count.
+// An operand that starts with + is the +FORMAT, before the inputs or after
+// them, as date takes it among its options; with --days, not one that is a
+// day count ("+22177").
+bool is_format_operand(const options& o, const std::string& operand) {
+  double value = 0;
+  std::string ignored;
+  return operand.starts_with('+') &&
+         !(o.kind == input_kind::day_counts && parse_day_count(trimmed(operand), value, ignored));
+}
+
+void take_format_operand(options& o, given_arguments& given) {
+  for (auto at = o.inputs.begin(); at != o.inputs.end(); ++at) {
+    if (is_format_operand(o, *at)) {
+      o.format = std::move(*at);
+      o.inputs.erase(at);
+      given.flags |= given_format;
+      return;
+    }
+  }
+}
+
+// One +FORMAT, as for date.
 bool check_plus_operands(const options& o) {
   for (const std::string& input : o.inputs) {
-    double value = 0;
-    std::string ignored;
-    if (!input.starts_with('+') ||
-        (o.kind == input_kind::day_counts && parse_day_count(trimmed(input), value, ignored))) {
-      continue;
-    }
-    if (!o.format.empty()) return usage_error("extra operand " + quoted(input, '\''));
-    return usage_error(quoted(input) + ": a +FORMAT comes before the inputs");
+    if (is_format_operand(o, input)) return usage_error("extra operand " + quoted(input, '\''));
   }
   return true;
 }
@@ -592,6 +615,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if ((flags & given_hebrew) != 0 && (flags & given_days) == 0) o.kind = input_kind::hebrew_dates;
   if ((flags & given_hex) != 0 && (flags & given_encoding) == 0) o.form = output_form::hex;
   reread_dash_threes(o, given);
+  take_format_operand(o, given);
   o.year_view = (given.flags & given_year) != 0;
   o.month_view = (given.flags & given_view) != 0;
   take_view_operand(o);

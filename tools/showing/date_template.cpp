@@ -91,8 +91,7 @@ constexpr std::int32_t hebrew_season(std::int32_t month) {
 // The week number with weeks from `first_weekday` (1 = Sunday): week 0 holds
 // the days before the year's first such weekday, as strftime's %U and %W.
 constexpr std::int32_t week_of_year(std::int32_t day_of_year /* [1, 385] */,
-                                    std::int32_t weekday /* [1, 7] */,
-                                    std::int32_t first_weekday) {
+                                    std::int32_t weekday /* [1, 7] */, std::int32_t first_weekday) {
   const std::int32_t days_into_week = (weekday - first_weekday + 7) % 7;  // [0, 6]
   return (day_of_year - 1 + 7 - days_into_week) / 7;
 }
@@ -129,9 +128,9 @@ void gregorian_year_place(std::chrono::sys_days day, std::int32_t& day_of_year,
       day + chrono::days(4 - static_cast<std::int32_t>(chrono::weekday(day).iso_encoding()));
   const chrono::year thursday_year = chrono::year_month_day(thursday).year();
   week_year = static_cast<int>(thursday_year);
-  week = static_cast<std::int32_t>(
-             (thursday - chrono::sys_days(thursday_year / 1 / 1)).count() / 7) +
-         1;
+  week =
+      static_cast<std::int32_t>((thursday - chrono::sys_days(thursday_year / 1 / 1)).count() / 7) +
+      1;
 }
 
 }  // namespace
@@ -450,9 +449,14 @@ void date_template::make_time_piece(const item& it, piece& p) const {
       put_number(time_.second, 2);
       return;
     case 'N':
-      // Inputs name whole seconds. A width is the number of digits, as date
-      // has it.
-      p.put(std::string(it.width != 0 ? static_cast<std::size_t>(it.width) : 9, '0'));
+      // Inputs name whole seconds. As date has it, a width is the number of
+      // digits, - with a width leaves the fraction unpadded and _ pads it on
+      // its right.
+      p.put("0");
+      if (it.pad != '-' || it.width == 0) {
+        p.put(std::string((it.width != 0 ? static_cast<std::size_t>(it.width) : 9) - 1,
+                          it.pad == '_' ? ' ' : '0'));
+      }
       return;
     case 'p':
       p.put(hour < 12 ? "AM" : "PM");
@@ -541,10 +545,12 @@ void date_template::pad(const item& it, const piece& p) {
   if (it.pad != '-' && length() < width) {
     filled_.insert(fill == '0' ? digits_at : start, width - length(), fill);
   }
-  // ^ and # make the English names upper case; # makes the zone and am/pm
-  // lower case, as date does.
-  const bool lower = it.swap_case && !it.upper && (it.conversion == 'Z' || it.conversion == 'p');
-  if (it.upper || it.swap_case) {
+  // As date has them: ^ makes every Latin letter upper case but %P's; # the
+  // names upper case and the zone and %p lower case.
+  const bool names = it.modifier == 'E' || one_of("aAbBh", it.conversion);
+  const bool lower =
+      it.conversion == 'P' || (it.swap_case && !it.upper && one_of("Zp", it.conversion));
+  if (lower || it.upper || (it.swap_case && names)) {
     for (std::size_t k = start; k < filled_.size(); ++k) {
       const char c = filled_[k];
       if (!lower && c >= 'a' && c <= 'z') filled_[k] = static_cast<char>(c - 'a' + 'A');
@@ -576,7 +582,8 @@ bool date_template::write(const hebrew_date& date, std::int64_t count, const tem
     gregorian_fields_.year = year;
     gregorian_fields_.month = static_cast<std::int32_t>(static_cast<unsigned>(ymd.month()));
     gregorian_fields_.day = static_cast<std::int32_t>(static_cast<unsigned>(ymd.day()));
-    gregorian_fields_.weekday = static_cast<std::int32_t>(std::chrono::weekday(day).c_encoding()) + 1;
+    gregorian_fields_.weekday =
+        static_cast<std::int32_t>(std::chrono::weekday(day).c_encoding()) + 1;
     gregorian_year_place(day, gregorian_fields_.day_of_year, gregorian_fields_.week_year,
                          gregorian_fields_.week);
   }

@@ -79,10 +79,10 @@ inline constexpr std::int32_t last_gregorian_template_year = 9999;
 
 // The instant a template shows and what the local zone shows at it.
 struct template_time {
-  std::int64_t seconds = 0;  // since 1970-01-01 00:00 UTC
-  std::int32_t hour = 0;     // [0, 23]
-  std::int32_t minute = 0;   // [0, 59]
-  std::int32_t second = 0;   // [0, 60]
+  std::int64_t seconds = 0;     // since 1970-01-01 00:00 UTC
+  std::int32_t hour = 0;        // [0, 23]
+  std::int32_t minute = 0;      // [0, 59]
+  std::int32_t second = 0;      // [0, 60]
   std::int32_t utc_offset = 0;  // seconds east of UTC
   std::string_view zone;        // its abbreviation, "IDT"; may be empty
 };
