@@ -202,6 +202,7 @@ bool date_template::compile_items(std::string_view text, bool utf8_text, std::ve
     }
     if (known) {
       it.conversion = text[j++];
+      it.as_it_is = it.pad == 0 && it.width == 0 && !it.upper && !it.swap_case;
       gregorian_ = gregorian_ || it.modifier == ':';
       if (const std::string_view parts = parts_of(it.modifier, it.conversion); !parts.empty()) {
         if (!compile_items(parts, false, it.parts, problem)) return false;
@@ -312,10 +313,6 @@ void date_template::make_piece(const item& it, piece& p) const {
     use_marks(p);
     return;
   }
-  if (one_of(time_conversions, it.conversion)) {
-    make_time_piece(it, p);
-    return;
-  }
   // The Hebrew year's "century" and "last digits" are its thousands and what
   // is below them, as the year is written (ה'תשפ"ה, 5785: 5 and 785).
   const std::int32_t century = gregorian ? 100 : 1000;
@@ -412,8 +409,11 @@ void date_template::make_piece(const item& it, piece& p) const {
     case 't':
       p.put("\t");
       return;
-    default:  // '%'
+    case '%':
       p.put("%");
+      return;
+    default:
+      make_time_piece(it, p);
       return;
   }
 }
@@ -427,7 +427,7 @@ void date_template::make_time_piece(const item& it, piece& p) const {
     p.numeric = true;
     p.fill = fill;
   };
-  const std::int32_t hour = time_.hour;
+  const std::int32_t hour = time_->hour;
   const std::int32_t twelve_hour = (hour + 11) % 12 + 1;  // [1, 12]
   switch (it.conversion) {
     case 'H':
@@ -443,10 +443,10 @@ void date_template::make_time_piece(const item& it, piece& p) const {
       put_number(twelve_hour, 2, ' ');
       return;
     case 'M':
-      put_number(time_.minute, 2);
+      put_number(time_->minute, 2);
       return;
     case 'S':
-      put_number(time_.second, 2);
+      put_number(time_->second, 2);
       return;
     case 'N':
       // Inputs name whole seconds. As date has it, a width is the number of
@@ -465,15 +465,15 @@ void date_template::make_time_piece(const item& it, piece& p) const {
       p.put(hour < 12 ? "am" : "pm");
       return;
     case 's':
-      put_number(time_.seconds, 1);
+      put_number(time_->seconds, 1);
       return;
     case 'Z':
-      p.put(time_.zone);
+      p.put(time_->zone);
       return;
     default: {  // 'z'
-      const std::int32_t offset = time_.utc_offset < 0 ? -time_.utc_offset : time_.utc_offset;
+      const std::int32_t offset = time_->utc_offset < 0 ? -time_->utc_offset : time_->utc_offset;
       const std::int32_t hours = offset / 3600, minutes = offset / 60 % 60, seconds = offset % 60;
-      p.put(time_.utc_offset < 0 ? "-" : "+");
+      p.put(time_->utc_offset < 0 ? "-" : "+");
       put_number(hours, 2);
       // %:::z: as many parts as the offset needs.
       const bool minutes_needed = it.colons != 3 || minutes != 0 || seconds != 0;
@@ -491,18 +491,16 @@ void date_template::make_time_piece(const item& it, piece& p) const {
   }
 }
 
-void date_template::fifteen_as_people_write_it(std::int32_t year, piece& p) {
+void date_template::tet_for_yod(std::int32_t ending, piece& p) {
   // The numeral ends in yod, gershayim and he or vav: tet, gershayim and vav
   // or zayin, as people write 15 and 16 (and the day numerals have them).
-  const std::int32_t ending = year % 100;
-  if ((ending != 15 && ending != 16) || p.to.size() < p.start + 3) return;
+  if (p.to.size() < p.start + 3) return;
   char* const last = p.to.data() + p.to.size() - 3;
   last[0] = static_cast<char>(numeral_letter(9));
   last[2] = static_cast<char>(numeral_letter(ending - 9));
 }
 
-void date_template::use_marks(const piece& p) const {
-  if (marks_ != template_marks::hebrew) return;
+void date_template::hebrew_marks(const piece& p) {
   for (std::size_t k = p.start; k < p.to.size(); ++k) {
     if (p.to[k] == static_cast<char>(geresh)) p.to[k] = hebrew_geresh;
     if (p.to[k] == static_cast<char>(gershayim)) p.to[k] = hebrew_gershayim;
@@ -510,7 +508,6 @@ void date_template::use_marks(const piece& p) const {
 }
 
 void date_template::pad(const item& it, const piece& p) {
-  if (it.pad == 0 && it.width == 0 && !it.upper && !it.swap_case) return;  // as it is
   const std::size_t start = p.start;
   const auto length = [&] { return filled_.size() - start; };
   const std::size_t natural = length();
@@ -561,7 +558,7 @@ void date_template::pad(const item& it, const piece& p) {
 
 bool date_template::write(const hebrew_date& date, std::int64_t count, const template_time& time,
                           std::vector<text_run>& runs, std::string& problem) {
-  time_ = time;
+  time_ = &time;
   hebrew_.year = date.year;
   hebrew_.month = date.month;
   hebrew_.day = date.day;
@@ -602,7 +599,7 @@ bool date_template::write(const hebrew_date& date, std::int64_t count, const tem
     if (it.conversion != 0) {
       piece p{filled_, filled_.size()};
       make_piece(it, p);
-      pad(it, p);
+      if (!it.as_it_is) pad(it, p);
     } else if (literal_kind_ == text_kind::windows_1255) {
       filled_.append(it.text);  // in the pieces' own encoding
     } else {

@@ -116,6 +116,7 @@ class date_template {
     char pad = 0;             // 0, '-', '_', '0' or '+'
     bool upper = false;
     bool swap_case = false;
+    bool as_it_is = true;     // no flag, width or case: written unpadded
     std::int32_t width = 0;   // 0: the conversion's own
     std::string text;         // a literal, in the template's encoding
     std::vector<item> parts;  // of a conversion made of others: %F, %c ...
@@ -147,8 +148,16 @@ class date_template {
                      std::string& problem);
   void make_piece(const item& it, piece& p) const;
   void make_time_piece(const item& it, piece& p) const;
-  static void fifteen_as_people_write_it(std::int32_t year, piece& p);
-  void use_marks(const piece& p) const;
+  // Inline, as they run for most pieces and change few.
+  static void fifteen_as_people_write_it(std::int32_t year, piece& p) {
+    const std::int32_t ending = year % 100;
+    if (ending == 15 || ending == 16) tet_for_yod(ending, p);
+  }
+  static void tet_for_yod(std::int32_t ending, piece& p);
+  void use_marks(const piece& p) const {
+    if (marks_ == template_marks::hebrew) hebrew_marks(p);
+  }
+  static void hebrew_marks(const piece& p);
   // The piece padded and cased as `it` asks, where it stands.
   void pad(const item& it, const piece& p);
 
@@ -163,7 +172,7 @@ class date_template {
   // The date and time being written.
   calendar_fields hebrew_;
   calendar_fields gregorian_fields_;
-  template_time time_;
+  const template_time* time_ = nullptr;
 };
 
 }  // namespace qorvelin::tools
