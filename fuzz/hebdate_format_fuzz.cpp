@@ -9,7 +9,7 @@
 // letter values, the pieces put together and justified by copy_to_field and
 // justify_field. So is every scratch block as it comes back: the date block
 // with that date's record, the numeral block with a fresh block of the host's
-// into which day_numeral and year_numeral (render/reference.hpp) wrote the
+// into which day_numeral and year_numeral (render/hebrew_text.hpp) wrote the
 // same date's numerals.
 //
 // Input (little-endian, short inputs are zero-padded), see fuzz/make_corpus.py:
@@ -180,7 +180,8 @@ bool encoding_shows_hebrew(const fuzz_case& c, std::vector<std::int32_t>& kinds_
 bool value_shown(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u) return false;
-  return value >= -138061.0 && value < 6589336.0;
+  return value >= static_cast<double>(qorvelin::first_shown_host_day) &&
+         value < static_cast<double>(qorvelin::last_shown_host_day + 1);
 }
 
 bool date_byte(std::uint8_t b) {
@@ -471,8 +472,8 @@ void check_case(const fuzz_case& c) {
     check(requests == 0, "no scratch for a date that is not shown");
     return;
   }
-  const auto day = static_cast<std::int64_t>(static_cast<std::int32_t>(value)) +
-                   qorvelin::day_number_of_host_zero;
+  const auto day = static_cast<std::int64_t>(
+      qorvelin::day_number_of_host_day(static_cast<qorvelin::host_day>(value)));
   const qorvelin::hebrew_date date = reference_date(day);
   if (first_fails || second_fails) {
     check(o.status == qorvelin::status_no_scratch_memory, "missing scratch gives 0x80000803");

@@ -43,7 +43,8 @@
 #include <iconv.h>
 
 #include "calendar/hebrew_date.hpp"
-#include "render/hebdate_format.hpp"
+#include "render/host_days.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
@@ -93,7 +94,8 @@ bool hebrew_month(std::string_view text, std::int32_t millennium, hebrew_fields&
 // The day number of the named date, when the calendar has one.
 bool resolve(const hebrew_fields& named, std::int64_t& number, std::string& problem) {
   qorvelin::day_number day = 0;
-  if (!t::resolve_hebrew_date(named, day, problem)) return false;
+  qorvelin::hebrew_date date{};
+  if (!t::resolve_hebrew_date(named, day, date, problem)) return false;
   number = day;
   return true;
 }
@@ -122,8 +124,10 @@ class format_template {
   }
   bool write(std::int64_t count, std::string& out, std::string& problem) {
     qorvelin::hebrew_date date{};
-    qorvelin::hebrew_date_from_day_number(
-        static_cast<qorvelin::day_number>(count + qorvelin::day_number_of_host_zero), date);
+    if (!qorvelin::hebrew_date_of_host_day(count, date)) {
+      problem = "a day the format does not show";
+      return false;
+    }
     if (!compiled_.write(date, count, runs_, problem)) return false;
     // Through the writer, as the program writes it.
     t::output_writer writer(nullptr,
@@ -157,7 +161,6 @@ bool ends_inside_quotes(std::string_view line, char delimiter) {
 void append_as_field(std::string& out, std::string_view text, char delimiter) {
   t::append_as_field(out, text, delimiter);
 }
-constexpr std::int64_t day_number_of_host_day_zero = qorvelin::day_number_of_host_zero;
 constexpr std::int32_t default_millennium = t::default_millennium;
 }  // namespace reader
 
@@ -214,8 +217,16 @@ bool bidi_control(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// The invisible characters a message must not hold as they are: those that
+// hide what is quoted or fake its end (the zero-width ones, the soft hyphen,
+// the byte-order mark, the line and paragraph separators).
+bool hides_text(char32_t c) {
+  return c == 0x00AD || (c >= 0x200B && c <= 0x200D) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || (c >= 0xE0020 && c <= 0xE007F);
+}
+
 // A message a terminal shows as it stands: valid UTF-8 without C0 or C1
-// controls, DEL or bidirectional controls.
+// controls, DEL, bidirectional controls or characters that hide text.
 void check_message(std::string_view message, std::string_view input) {
   while (!message.empty()) {
     const code_point c = decode_utf8(message);
@@ -223,6 +234,7 @@ void check_message(std::string_view message, std::string_view input) {
     check(c.value >= 0x20 && c.value != 0x7F && !(c.value >= 0x80 && c.value <= 0x9F),
           "a message holds a control character", input);
     check(!bidi_control(c.value), "a message holds a bidirectional control", input);
+    check(!hides_text(c.value), "a message holds an invisible character", input);
     message.remove_prefix(c.length);
   }
 }
@@ -341,16 +353,38 @@ bool unquote(std::string_view q, char quote, bool windows_1255, std::string& out
   return true;
 }
 
+// The most characters quoted() shows, and the ellipsis after them.
+constexpr std::size_t longest_quoted = 80;
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+
+// The first `count` characters of `text`: code points of UTF-8, else bytes.
+std::string_view first_characters(std::string_view text, bool utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+    at += utf8 ? decode_utf8(text.substr(at)).length : 1;
+  }
+  return text.substr(0, at);
+}
+
 void check_quoting(std::string_view text) {
   check_message(reader::printable(text), text);
   const bool utf8 = valid_utf8(text);
+  // What is shown: the whole text, or its first characters and an ellipsis.
+  const std::string_view shown = first_characters(text, utf8, longest_quoted);
+  const bool cut = shown.size() < text.size();
   for (const char quote : {'"', '\''}) {
-    const std::string q = reader::quoted(text, quote);
+    std::string q = reader::quoted(text, quote);
     check_message(q, text);
+    if (cut) {
+      const std::string end = std::string(ellipsis) + quote;
+      check(q.size() > end.size() && q.ends_with(end), "a long text quoted without its ellipsis",
+            text);
+      q.erase(q.size() - end.size(), ellipsis.size());
+    }
     std::string back;
     bool escaped = false;
-    check(unquote(q, quote, !utf8, back, escaped) && back == text, "quoting lost or changed a byte",
-          text);
+    check(unquote(q, quote, !utf8, back, escaped) && back == shown,
+          "quoting lost or changed a byte", text);
   }
   // Text read as Windows-1255 is shown as its characters, as their UTF-8 is.
   std::string spelling;
@@ -483,9 +517,10 @@ void check_hebrew_date(std::string_view text, std::int32_t millennium) {
   check_problem(parsed, problem, text);
   check(!parsed || read, "a date parses whose text does not", text);
   if (parsed) {
+    // A day of any year the calendar has, so the conversion without the
+    // format's range check.
     qorvelin::hebrew_date back{};
-    qorvelin::hebrew_date_from_day_number(
-        static_cast<qorvelin::day_number>(count + reader::day_number_of_host_day_zero), back);
+    qorvelin::hebrew_date_from_day_number(qorvelin::day_number_of_host_day(count), back);
     check(back.year == named.year && back.month == named.month && back.day == named.day,
           "a parsed Hebrew date converts back to another date", text);
     check(named.weekday == 0 || back.weekday == named.weekday,
@@ -542,8 +577,8 @@ void check_hebrew_month(std::string_view text, std::int32_t millennium) {
 
 // A day the field shows, from three bytes.
 std::int64_t day_of(std::string_view bytes) {
-  constexpr auto first = static_cast<std::int64_t>(qorvelin::first_accepted_value);
-  constexpr auto days = static_cast<std::int64_t>(qorvelin::first_refused_value) - first;
+  constexpr std::int64_t first = qorvelin::first_shown_host_day;
+  constexpr std::int64_t days = qorvelin::last_shown_host_day - first + 1;
   std::int64_t value = 0;
   for (const char c : bytes) value = value << 8 | static_cast<unsigned char>(c);
   return first + value % days;
@@ -621,8 +656,7 @@ void check_template(std::uint8_t shape, std::string_view text) {
   }
 
   qorvelin::hebrew_date date{};
-  qorvelin::hebrew_date_from_day_number(
-      static_cast<qorvelin::day_number>(count + reader::day_number_of_host_day_zero), date);
+  if (!qorvelin::hebrew_date_of_host_day(count, date)) fault("a day of the range not shown", text);
   const std::int32_t millennium = date.year / 1000 + 1;
   for (std::size_t k = 0; k < form_count; ++k) {
     const year_form year = whole_date_forms[k].year;

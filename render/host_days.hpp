@@ -28,7 +28,8 @@ constexpr bool host_day_shown(host_day day) {
   return day >= first_shown_host_day && day <= last_shown_host_day;
 }
 
-// Unchecked: `day` must be shown (host_day_shown).
+// Unchecked: `day` must be shown (host_day_shown), or otherwise one whose day
+// number the calendar holds, such as a day it has just given.
 constexpr day_number day_number_of_host_day(host_day day) {
   return static_cast<day_number>(day + day_number_of_host_zero);
 }

@@ -67,6 +67,8 @@ FIELD_CASES = [
       FIELDS[(-1, 24)],
       FIELDS[(6589335, 24)],
       ASTERISKS, ASTERISKS, ASTERISKS, ASTERISKS]),
+    # The first and last shown days as day counts, each inside.
+    (["--days", "-138061", "6589335"], [FIELDS[(-138061, 24)], FIELDS[(6589335, 24)]]),
     # Without validation a wider field is served with more blanks.
     (["--no-validate", "-w", "30", "2020-09-19"], ["20 " * 11 + WIDTHS_22177[18]]),
 ]
@@ -521,14 +523,14 @@ STDIN_CASES = [
     (["--hex", "-"], b"2020-09-19\n12x\n\n2024-03-26\r\n  2020-02-30 \n2024-03-26",
      [F_22177, "", "", F_2024_03_26, "", F_2024_03_26],
      b'hebdate: line 2: "12x": ' + NOT_A_DATE + b"\n"
-     b"hebdate: line 3: empty line\n"
-     b"hebdate: line 5: invalid date '2020-02-30': February 2020 has 29 days\n", 1),
+     b'hebdate: line 3: "": empty input\n'
+     b"hebdate: line 5: invalid date '  2020-02-30 ': February 2020 has 29 days\n", 1),
     # Day counts, most read in place, with blank and bad lines among them.
     (["--days", "--hex", "-"], b"22177\n\n12x\n \t\n22177\n-\n22177\n",
      [F_22177, "", "", "", F_22177, "", F_22177],
-     b"hebdate: line 2: empty line\n"
+     b'hebdate: line 2: "": empty input\n'
      b'hebdate: line 3: "12x": not a number\n'
-     b"hebdate: line 4: empty line\n"
+     b'hebdate: line 4: " \\t": empty input\n'
      b'hebdate: line 6: "-": not a number\n', 1),
     # A byte-order mark at the start of the stream is dropped, for either reader.
     (["--hex", "-"], b"\xef\xbb\xbf2020-09-19\n2020-09-19\n", [F_22177, F_22177], b"", 0),
@@ -536,7 +538,7 @@ STDIN_CASES = [
     (["--days", "--hex", "-"], b"\xef\xbb\xbf", [], b"", 0),
     # ... and only there.
     (["--days", "--hex", "-"], b"22177\n\xef\xbb\xbf22177\n", [F_22177, ""],
-     b'hebdate: line 2: "\xef\xbb\xbf22177": not a number\n', 1),
+     b'hebdate: line 2: "\\xEF\\xBB\\xBF22177": not a number\n', 1),
     # What the user typed is quoted whole: a NUL and control bytes as escapes,
     # valid UTF-8 as it is, other text as Windows-1255 (\xE0 is alef).
     (["-"], b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n", ["", "", ""],
@@ -576,7 +578,7 @@ COLUMN_CASES = [
      "\u05d0\t".encode() + utf8_lines([F_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
      + utf8_lines([F_2024_03_26]), b"", 0),
     (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
-     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b'hebdate: line 2: "": empty input\n', 1),
+     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b"", 0),
     # --hex: the hex digits are the field written, and need no quotes; the
     # header's name goes out as it is.
     (["--hex", "--field", "2", "--delimiter", ","], b"a,2020-09-19,b\n",
@@ -996,17 +998,19 @@ CHECKS = {
 }
 
 
-def main():
+def main(checks=CHECKS):
+    """Runs the named checks of `checks` (this driver's, or another's that
+    shares its runner)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator")
     parser.add_argument("--empty-module")
     parser.add_argument("--version", default="")
-    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
+    parser.add_argument("checks", nargs="+", choices=sorted(checks))
     args = parser.parse_args()
     runner = Runner(args.program, args.emulator)
     for name in args.checks:
-        CHECKS[name](runner, args)
+        checks[name](runner, args)
     return 1 if runner.failures else 0
 
 

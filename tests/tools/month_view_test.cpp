@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tools/reading/format_range.hpp"
+#include "tools/reading/date_reading.hpp"
 
 namespace qorvelin::tools {
 namespace {

@@ -20,6 +20,7 @@
 #include "tools/program/line_filter.hpp"
 #include "tools/program/module_location.hpp"
 #include "tools/program/module_report.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/showing/field_output.hpp"
@@ -148,13 +149,10 @@ int run(int argc, char** argv, console& terminal) {
   } else {
     for (const std::string& input : o.inputs) {
       if (writer.failed()) break;
-      const std::string_view text = trimmed(input);
-      if (text == "-") {
+      if (names_standard_input(input)) {
         convert_standard_input(out);
-      } else if (text.empty()) {
-        out.fail(0, tools::quoted(input) + ": empty input");
       } else {
-        out.write_input(text, 0);
+        out.write_input(input, 0);
       }
     }
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "render/hebdate_format.hpp"
 #include "tools/reading/delimited_record.hpp"
-#include "tools/reading/format_range.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/line_reader.hpp"
 #include "tools/text/text_constants.hpp"
@@ -109,10 +109,10 @@ void convert_field_column(field_output& out, line_reader& reader, std::uint64_t&
       if (o.append) {
         writer.input(record);
         writer.input(delimiter);
-        out.write_delimited_field(trimmed(text), first_line);
+        out.write_delimited_field(text, first_line);
       } else {
         writer.input(record.substr(0, place.begin));
-        out.write_delimited_field(trimmed(text), first_line);
+        out.write_delimited_field(text, first_line);
         writer.input(record.substr(place.end));
       }
       writer.input(end);
@@ -131,13 +131,7 @@ void convert_lines(field_output& out, line_reader& reader, std::uint64_t& number
     if (plain_counts) number += convert_plain_day_counts(out, reader, number);
     if (writer.failed() || !reader.next(line)) break;
     ++number;
-    line = trimmed(line);
-    bool written = false;
-    if (line.empty()) {
-      out.fail(number, "empty line");
-    } else {
-      written = out.write_input(line, number);
-    }
+    const bool written = out.write_input(line, number);
     // One line out for every line in, so that the output lines up with the
     // input; a table has no such line to keep.
     if (!written && !o.all_widths) writer.ascii("\n");

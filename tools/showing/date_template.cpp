@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "render/hebrew_numerals.hpp"
+#include "render/hebrew_text.hpp"
 #include "render/host_days.hpp"
-#include "render/reference.hpp"
-#include "render/text_tables.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"

@@ -7,7 +7,6 @@
 
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
-#include "tools/reading/format_range.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
@@ -83,15 +82,13 @@ field_output::~field_output() {
   messages_.flush();
 }
 
-bool field_output::read_input(std::string_view text, std::uint64_t line, double& value) {
-  if (!parse_input(text, options_, value, problem_, hint_)) {
-    fail(line, problem_);
-    return false;
-  }
+reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
+  read_date(text, options_, reading_);
+  if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
   // A stream's hint once, at its first line: on every line it would cost
   // the filter a message a line, and bury the other messages.
-  if (!hint_.empty() && (line == 0 || hinted_lines_++ == 0)) note(line, hint_);
-  return true;
+  if (reading_.hinted && (line == 0 || hinted_lines_++ == 0)) note(line, hint_message(text));
+  return reading_.outcome;
 }
 
 void field_output::end_of_stream() {
@@ -103,16 +100,25 @@ void field_output::end_of_stream() {
 }
 
 bool field_output::write_input(std::string_view text, std::uint64_t line) {
-  double value = 0;
-  if (!read_input(text, line, value)) return false;
-  return write_value(text, line, value);
+  switch (read_input(text, line)) {
+    case reading_outcome::read:
+      return write_value(text, line);
+    case reading_outcome::empty:
+      fail(line, empty_input_message(text));
+      return false;
+    case reading_outcome::refused:
+      break;
+  }
+  return false;
 }
 
 bool field_output::field_of_input(std::string_view text, std::uint64_t line,
                                   std::span<const text_run>& runs) {
-  double value = 0;
-  if (!read_input(text, line, value) || !field_of_value(text, line, value, runs)) return false;
-  if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  runs = {};
+  const reading_outcome outcome = read_input(text, line);
+  if (outcome == reading_outcome::empty) return true;  // an empty cell stays empty
+  if (outcome == reading_outcome::refused || !field_of_reading(text, line, runs)) return false;
+  if (!reading_.shown) note_asterisks(text, line);
   return true;
 }
 
@@ -122,40 +128,39 @@ void field_output::write_delimited_field(std::string_view text, std::uint64_t li
   out_.delimited_field(runs, options_.delimiter);
 }
 
-bool field_output::field_of_value(std::string_view text, std::uint64_t line, double value,
-                                  std::span<const text_run>& runs) {
+bool field_output::field_of_reading(std::string_view text, std::uint64_t line,
+                                    std::span<const text_run>& runs) {
   if (template_ == nullptr) {
     std::string_view field;
-    if (!format(text, line, value, options_.width, field)) return false;
+    if (!format(text, line, reading_.value, options_.width, field)) return false;
     runs_.assign(1, {text_kind::windows_1255, field});
-  } else if (!fill_template(text, line, value)) {
+  } else if (!fill_template(text, line)) {
     return false;
   }
   runs = runs_;
   return true;
 }
 
-bool field_output::fill_template(std::string_view text, std::uint64_t line, double value) {
-  if (!hebdate_value_accepted(value)) {
+bool field_output::fill_template(std::string_view text, std::uint64_t line) {
+  hebrew_date date{};
+  if (!hebrew_date_of_reading(reading_, date)) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  const auto count = static_cast<std::int64_t>(value);  // toward zero, as the module
-  hebrew_date date{};
-  hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
   template_time time;
-  if (template_->uses_time() && !local_midnight(count, time, zone_)) {
+  if (template_->uses_time() && !local_midnight(reading_.day, time, zone_)) {
     fail(line, quoted(text) + ": the local time zone's time is not known on that day");
     return false;
   }
-  if (!template_->write(date, count, time, runs_, problem_)) {
+  if (!template_->write(date, reading_.day, time, runs_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }
   return true;
 }
 
-bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
+bool field_output::write_value(std::string_view text, std::uint64_t line) {
+  const double value = reading_.value;
   if (!options_.all_widths && template_ == nullptr && options_.kind != input_kind::hebrew_dates) {
     // The module's field written straight into the output, as most lines are.
     std::string_view field;
@@ -165,15 +170,13 @@ bool field_output::write_value(std::string_view text, std::uint64_t line, double
     out_.line_written(field.size());
   } else if (!options_.all_widths) {
     std::span<const text_run> runs;
-    if (!field_of_value(text, line, value, runs)) return false;
-    if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) {
-      write_gregorian(value, " ");
-    }
+    if (!field_of_reading(text, line, runs)) return false;
+    if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) write_gregorian(" ");
     out_.field(runs);
     out_.ascii("\n");
   } else {
     if (tables_++ > 0) out_.ascii("\n");
-    write_table_heading(text, value);
+    write_table_heading(text);
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
       if (!format(text, line, value, width, field)) return false;
@@ -186,7 +189,7 @@ bool field_output::write_value(std::string_view text, std::uint64_t line, double
       out_.ascii("|\n");
     }
   }
-  if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  if (!reading_.shown) note_asterisks(text, line);
   return true;
 }
 
@@ -213,34 +216,31 @@ void field_output::write_number(number value) {
 }
 
 // "2025-04-13 23844" and `after`, for a Hebrew input.
-void field_output::write_gregorian(double value, std::string_view after) {
-  const auto count = static_cast<std::int64_t>(value);
-  out_.ascii(iso_date_of_host_day(count));
+void field_output::write_gregorian(std::string_view after) {
+  out_.ascii(iso_date_of_host_day(reading_.day));
   out_.ascii(" ");
-  write_number(count);
+  write_number(reading_.day);
   out_.ascii(after);
 }
 
 // "2020-09-19, day count 22177"; for a Hebrew input, which may not be
 // ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
-void field_output::write_table_heading(std::string_view text, double value) {
+void field_output::write_table_heading(std::string_view text) {
   if (options_.kind == input_kind::day_counts) {
     out_.ascii("day count ");
-    write_number(value);
+    write_number(reading_.value);
     out_.ascii("\n");
     return;
   }
-  const auto count = static_cast<std::int64_t>(value);
-  if (options_.kind == input_kind::hebrew_dates) {
-    hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+  if (reading_.hebrew_read) {
+    const hebrew_date& date = reading_.hebrew;
     out_.ascii(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
-               std::to_string(date.year) + ", " + iso_date_of_host_day(count));
+               std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
   } else {
     out_.utf8(text);  // as typed
   }
   out_.ascii(", day count ");
-  write_number(count);
+  write_number(reading_.day);
   out_.ascii("\n");
 }
 

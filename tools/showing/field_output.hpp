@@ -10,6 +10,7 @@
 #include "host/module_loader.hpp"
 #include "render/format_request.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/text/output_writer.hpp"
 
@@ -34,18 +35,16 @@ class field_output {
   output_writer& writer() { return out_; }
   std::uint64_t failures() const { return failures_; }
 
-  // One input; `line` is its line number on standard input, 0 for an argument.
-  // False when it failed and nothing was written.
+  // One input as it came; `line` is its line number on standard input, 0 for
+  // an argument. False when it failed and nothing was written.
   bool write_input(std::string_view text, std::uint64_t line);
   // The field of one input as a field of a delimited record, quoted as the
-  // text written needs; empty after a message when the input fails.
+  // text written needs; empty after a message when the input fails, and
+  // empty with none for an empty cell, which is kept.
   void write_delimited_field(std::string_view text, std::uint64_t line);
   // The end of a stream of lines: the count of the lines whose hint was
   // given at the first of them alone.
   void end_of_stream();
-  // The field, or the table of fields, of an input read as `value`; false
-  // when the module gave no field, after a message.
-  bool write_value(std::string_view text, std::uint64_t line, double value);
 
   // The module's field of `value` at `width`, written at `to` (room for
   // field_room() bytes; the output's own buffer by default). Inline, as it
@@ -84,19 +83,22 @@ class field_output {
   [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
                                                std::int32_t width, std::uint32_t status,
                                                std::int32_t output_length);
-  // The input's value, with a message for a hint; false after a message.
-  bool read_input(std::string_view text, std::uint64_t line, double& value);
+  // The input read into reading_, with a message for a refusal (counted) or
+  // a hint; an empty input is the caller's to report or keep.
+  reading_outcome read_input(std::string_view text, std::uint64_t line);
+  // The field, or the table of fields, of reading_; false when the module
+  // gave no field, after a message.
+  bool write_value(std::string_view text, std::uint64_t line);
   // The module's or +FORMAT's field of one input, in runs valid until the
-  // next call; false after a message.
+  // next call; false after a message. An empty input gives no runs.
   bool field_of_input(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
-  // The one field of `value`, the module's or +FORMAT's; false after a
+  // The one field of reading_, the module's or +FORMAT's; false after a
   // message.
-  bool field_of_value(std::string_view text, std::uint64_t line, double value,
-                      std::span<const text_run>& runs);
-  // +FORMAT's text of `value` in `templated_`; false after a message.
-  bool fill_template(std::string_view text, std::uint64_t line, double value);
-  void write_gregorian(double value, std::string_view after);
-  void write_table_heading(std::string_view text, double value);
+  bool field_of_reading(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
+  // +FORMAT's text of reading_ in `runs_`; false after a message.
+  bool fill_template(std::string_view text, std::uint64_t line);
+  void write_gregorian(std::string_view after);
+  void write_table_heading(std::string_view text);
   // A number in the digits std::to_chars writes.
   template <typename number>
   void write_number(number value);
@@ -112,11 +114,13 @@ class field_output {
   std::vector<text_run> runs_;
   std::vector<char> buffer_;
   std::string problem_;
-  char zone_[16] = {};  // the zone abbreviation of the template's time
-  std::string hint_;
+  char zone_[16] = {};              // the zone abbreviation of the template's time
   std::uint64_t hinted_lines_ = 0;  // of the stream, whose first hint alone is given
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
+  // The input being written; after the counters, which the filter touches
+  // on every line.
+  date_reading reading_;
 };
 
 }  // namespace qorvelin::tools

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "render/hebrew_numerals.hpp"
-#include "render/text_tables.hpp"
-#include "tools/reading/format_range.hpp"
+#include "render/hebrew_text.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
@@ -80,7 +79,8 @@ bool hebrew_month_span(hebrew_month m, day_span& span, std::string& problem) {
   date.month = m.month;
   date.day = 1;
   day_number first = 0;
-  if (!resolve_hebrew_date(date, first, problem)) return false;
+  hebrew_date named{};
+  if (!resolve_hebrew_date(date, first, named, problem)) return false;
   span.first = host_day_of_day_number(first);
   span.last = span.first + hebrew_month_length(m.year, m.month) - 1;
   return true;

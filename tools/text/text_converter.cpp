@@ -18,8 +18,8 @@ windows_1255_to_utf8::windows_1255_to_utf8(bool quotes_doubled) {
     characters_[b].bytes[length_at] = static_cast<unsigned char>(utf8.size());
   }
   if (quotes_doubled) {
-    characters_['"'].bytes[1] = '"';
-    characters_['"'].bytes[length_at] = 2;
+    characters_[static_cast<unsigned char>('"')].bytes[1] = '"';
+    characters_[static_cast<unsigned char>('"')].bytes[length_at] = 2;
   }
 }
 
