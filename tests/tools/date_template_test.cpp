@@ -86,6 +86,14 @@ struct template_case {
   std::string expected;  // bytes
 };
 
+void expect_texts(const std::vector<template_case>& cases) {
+  for (const template_case& c : cases) {
+    std::string out, problem;
+    EXPECT_TRUE(written(c.format, c.options, c.count, out, problem)) << c.format << ": " << problem;
+    EXPECT_EQ(out, c.expected) << "format " << quoted(c.format) << ", day count " << c.count;
+  }
+}
+
 TEST(date_template, conversions_flags_and_options) {
   const std::int64_t nisan_15 = gregorian("2025-04-13");   // Sunday 15 Nisan 5785
   const std::int64_t nisan_8 = gregorian("2025-04-06");    // Sunday 8 Nisan 5785
@@ -142,11 +150,7 @@ TEST(date_template, conversions_flags_and_options) {
       {nisan_15, "%\u05D0%B", utf8_ascii, "%\u05D0ניסן"},
       {nisan_15, "", utf8_ascii, ""},
   };
-  for (const template_case& c : cases) {
-    std::string out, problem;
-    EXPECT_TRUE(written(c.format, c.options, c.count, out, problem)) << c.format << ": " << problem;
-    EXPECT_EQ(out, c.expected) << "format " << quoted(c.format) << ", day count " << c.count;
-  }
+  expect_texts(cases);
 }
 
 // Every date conversion in the Hebrew calendar, on days at the edges of the
@@ -190,11 +194,7 @@ TEST(date_template, hebrew_date_conversions) {
       {nisan_15, "%12D|%-12D|%5a|%-5a|%^a|%#a|%#A|%#EA|%#EB|%^#EB", utf8_ascii,
        "   15/07/785|15/07/785|   א'|א'|א'|א'|ראשון|SUNDAY|NISAN|NISAN"},
   };
-  for (const template_case& c : cases) {
-    std::string out, problem;
-    EXPECT_TRUE(written(c.format, c.options, c.count, out, problem)) << c.format << ": " << problem;
-    EXPECT_EQ(out, c.expected) << "format " << quoted(c.format) << ", day count " << c.count;
-  }
+  expect_texts(cases);
 }
 
 // Years ending in 15 and 16 in a template are written with tet, as people

@@ -1,6 +1,7 @@
 #include "tools/showing/date_template.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 
@@ -261,12 +262,7 @@ void date_template::make_piece(const item& it, piece& p) const {
   const calendar_fields& f = gregorian ? gregorian_fields_ : hebrew_;
   numeral_scratch scratch{};
   const auto put_number = [&](std::int64_t value, std::int32_t digits, char fill = '0') {
-    std::string number = std::to_string(value);
-    if (number.size() < static_cast<std::size_t>(digits))
-      number.insert(0, digits - number.size(), fill);
-    p.put(number);
-    p.numeric = true;
-    p.fill = fill;
+    p.put_number(value, digits, fill);
   };
   const auto put_bytes = [&](const std::uint8_t* bytes, std::int32_t length) {
     p.put({reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)});
@@ -363,12 +359,16 @@ void date_template::make_piece(const item& it, piece& p) const {
       put_number(f.day, 2, ' ');
       return;
     case 'g':
-      put_number(f.week_year % century, short_digits);
+    case 'y':
+      put_number((it.conversion == 'g' ? f.week_year : f.year) % century, short_digits);
       return;
     case 'G':
-      put_number(f.week_year, gregorian ? 4 : 1);
-      p.big_year = f.week_year > 9999;
+    case 'Y': {
+      const std::int32_t year = it.conversion == 'G' ? f.week_year : f.year;
+      put_number(year, gregorian ? 4 : 1);
+      p.big_year = year > 9999;
       return;
+    }
     case 'j':
       put_number(f.day_of_year, 3);
       return;
@@ -394,13 +394,6 @@ void date_template::make_piece(const item& it, piece& p) const {
     case 'W':
       put_number(week_of_year(f.day_of_year, f.weekday, 2), 2);
       return;
-    case 'y':
-      put_number(f.year % century, short_digits);
-      return;
-    case 'Y':
-      put_number(f.year, gregorian ? 4 : 1);
-      p.big_year = f.year > 9999;
-      return;
     case 'n':
       p.put("\n");
       return;
@@ -418,12 +411,7 @@ void date_template::make_piece(const item& it, piece& p) const {
 
 void date_template::make_time_piece(const item& it, piece& p) const {
   const auto put_number = [&](std::int64_t value, std::int32_t digits, char fill = '0') {
-    std::string number = std::to_string(value);
-    if (number.size() < static_cast<std::size_t>(digits))
-      number.insert(0, digits - number.size(), fill);
-    p.put(number);
-    p.numeric = true;
-    p.fill = fill;
+    p.put_number(value, digits, fill);
   };
   const std::int32_t hour = time_->hour;
   const std::int32_t twelve_hour = (hour + 11) % 12 + 1;  // [1, 12]
@@ -487,6 +475,16 @@ void date_template::make_time_piece(const item& it, piece& p) const {
       return;
     }
   }
+}
+
+void date_template::piece::put_number(std::int64_t value, std::int32_t digits, char own_fill) {
+  char text[24];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  const auto length = static_cast<std::int32_t>(end - text);
+  if (length < digits) to.append(static_cast<std::size_t>(digits - length), own_fill);
+  to.append(text, end);
+  numeric = true;
+  fill = own_fill;
 }
 
 void date_template::tet_for_yod(std::int32_t ending, piece& p) {

@@ -130,6 +130,8 @@ class date_template {
     char fill = '0';        // a number's own padding
     bool big_year = false;  // a year of more than four digits, for +
     void put(std::string_view text) { to.append(text); }
+    // `value` in at least `digits` digits, padded with `own_fill`.
+    void put_number(std::int64_t value, std::int32_t digits, char own_fill);
   };
   // One calendar's numbers of a date, for the conversions both have.
   struct calendar_fields {
