@@ -147,6 +147,8 @@ TEST(date_template, conversions_flags_and_options) {
       // %n %t %%, and what is no conversion, as it stands.
       {nisan_15, "%%d%n%t%%", utf8_ascii, "%d\n\t%"},
       {nisan_15, "%Q %Ek %OB %::d %:Q %::::z %", utf8_ascii, "%Q %Ek %OB %::d %:Q %::::z %"},
+      // Flags come before the modifier: after it, the conversion is unknown.
+      {nisan_8, "%-:d|%:-d|%_:e|%:_e", utf8_ascii, "6|%:-d| 6|%:_e"},
       {nisan_15, "%\u05D0%B", utf8_ascii, "%\u05D0ניסן"},
       {nisan_15, "", utf8_ascii, ""},
   };
