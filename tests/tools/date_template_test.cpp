@@ -184,6 +184,8 @@ TEST(date_template, hebrew_date_conversions) {
       {adar_ii_1, "%b|%h|%D|%q|%u|%a|%x", utf8_ascii,
        "אדר ב'|אדר ב'|01/14/784|2|2|ב'|א' באדר ב' ה'תשפ\"ד"},
       {last_day, "%C|%y|%g|%G|%Y|%j", utf8_ascii, "23|761|761|23761|23761|029"},
+      // A year without a thousands letter: %OY writes none, %x the digits.
+      {last_day, "%OY|%x", utf8_ascii, "|כ\"ט בתשרי 23761"},
       // %c: the weekday, %x and the time (local midnight here).
       {nisan_15, "%c", utf8_ascii, "ראשון ט\"ו בניסן ה'תשפ\"ה 00:00:00"},
       {nisan_15, "%a %x", utf8_hebrew, "א\u05F3 ט\u05F4ו בניסן ה\u05F3תשפ\u05F4ה"},

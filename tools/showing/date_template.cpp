@@ -249,7 +249,11 @@ void date_template::make_piece(const item& it, piece& p) const {
       if (part.conversion == 0) {
         p.put(part.text);
       } else {
+        const std::size_t before = p.to.size();
         make_piece(part, p);
+        // A year without its thousands letter (23000 on) in digits, as the
+        // month view writes it, so that %x and %c end in a year.
+        if (p.to.size() == before && part.modifier == 'O') p.put_number(hebrew_.year, 1, '0');
       }
     }
     // %F pads as a number, the others as text.

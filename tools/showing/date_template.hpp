@@ -45,7 +45,8 @@
 // Month codes are the calendar's (1 Tishri .. 12 Elul, 6 Adar of a common
 // year, 13 Adar I and 14 Adar II). %Oy of a whole thousand, which has no
 // letters below its thousands, is the whole numeral. From the year 23000 on
-// there is no thousands letter, and %OY writes nothing, as the field does.
+// there is no thousands letter, and %OY writes nothing, as the field does;
+// %x and %c then write the year in digits.
 // Years ending in 15 and 16 are written ט"ו and ט"ז, as people write them
 // (תשט"ו), where the module's field has its own י"ה and י"ו.
 //
