@@ -87,8 +87,8 @@ def check_hint_once(r):
     done = r.run(["-"], lines)
     r.expect("a stream's hint", (done.returncode, done.stdout.count(b"\n"), done.stderr),
              (0, 4, b'hebdate: line 1: "5785-07-15" looks like a Hebrew date; use --hebrew\n'
-              b"hebdate: 3 lines looked like Hebrew dates, the first of them named above; "
-              b"use --hebrew\n"))
+              b"hebdate: 3 lines were dates of the Gregorian years 4001 to 9999, where Hebrew "
+              b"dates typed without --hebrew land; the first that reads as one is named before\n"))
     done = r.run(["5785-07-15", "5785-07-16"], b"")
     r.expect("each argument's hint", done.stderr.count(b"looks like a Hebrew date"), 2)
 

@@ -20,6 +20,7 @@ bool year_4001_to_9999(host_day day) {
 }  // namespace
 
 std::string hint_message(std::string_view typed) {
+  if (!looks_like_hebrew_date(trimmed(typed))) return {};
   return quoted(typed) + " looks like a Hebrew date; use --hebrew";
 }
 
@@ -64,8 +65,10 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
         break;
       case input_kind::dates:
         read = parse_gregorian_date(text, reading.day, problem);
-        // Refused, or read in a year no Gregorian input is likely to mean.
-        hinted = (!read || year_4001_to_9999(reading.day)) && looks_like_hebrew_date(text);
+        // Read in a year no Gregorian input is likely to mean (whether it
+        // reads as a Hebrew date is asked only where the hint is shown), or
+        // refused and a Hebrew date.
+        hinted = read ? year_4001_to_9999(reading.day) : looks_like_hebrew_date(text);
         break;
       case input_kind::hebrew_dates: {
         hebrew_date_text named;

@@ -33,10 +33,11 @@ struct date_reading {
   // Read with --hebrew: the date as read, weekday included.
   bool hebrew_read = false;
   hebrew_date hebrew{};
-  // Read, perhaps not as meant: a Gregorian date in a year that reads as a
-  // Hebrew one. Its message is hint_message's, made only where it is shown:
-  // a filter shows it once for a whole stream, and quoting the input on
-  // every such line cost the filter a third of its time.
+  // Read, perhaps not as meant: a Gregorian date of the years 4001 to 9999,
+  // where a Hebrew date typed without --hebrew lands. Its message is
+  // hint_message's, made only where it is shown: a filter shows it once for
+  // a whole stream, and reading the text again as a Hebrew date and quoting
+  // it on every such line cost the filter half its time.
   bool hinted = false;
   // Refused: the whole message, quoting the input as it was typed.
   std::string problem;
@@ -59,7 +60,8 @@ void read_date(std::string_view typed, const options& o, date_reading& reading);
 std::string refusal_message(std::string_view typed, std::string_view problem);
 
 // What a hinted input may have meant: "\"5785-01-15\" looks like a Hebrew
-// date; use --hebrew".
+// date; use --hebrew", or nothing where the text does not read as a Hebrew
+// date ("5785-01-31").
 std::string hint_message(std::string_view typed);
 
 // The one wording of an empty input: "\"  \": empty input".

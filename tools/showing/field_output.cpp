@@ -85,18 +85,28 @@ field_output::~field_output() {
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
   read_date(text, options_, reading_);
   if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
-  // A stream's hint once, at its first line: on every line it would cost
-  // the filter a message a line, and bury the other messages.
-  if (reading_.hinted && (line == 0 || hinted_lines_++ == 0)) note(line, hint_message(text));
+  // An argument's hint each time; a stream's once, at its first line that
+  // reads as a Hebrew date: on every line it would cost the filter a message
+  // a line, and bury the other messages.
+  if (reading_.hinted) {
+    if (line != 0) ++hinted_lines_;
+    if (line == 0 || !stream_hinted_) {
+      const std::string hint = hint_message(text);
+      if (!hint.empty()) note(line, hint);
+      stream_hinted_ = line != 0 && !hint.empty();
+    }
+  }
   return reading_.outcome;
 }
 
 void field_output::end_of_stream() {
-  if (hinted_lines_ > 1) {
+  if (stream_hinted_ && hinted_lines_ > 1) {
     note(0, std::to_string(hinted_lines_) +
-                " lines looked like Hebrew dates, the first of them named above; use --hebrew");
+                " lines were dates of the Gregorian years 4001 to 9999, where Hebrew dates typed "
+                "without --hebrew land; the first that reads as one is named before");
   }
   hinted_lines_ = 0;
+  stream_hinted_ = false;
 }
 
 bool field_output::write_input(std::string_view text, std::uint64_t line) {

@@ -116,6 +116,7 @@ class field_output {
   std::string problem_;
   char zone_[16] = {};              // the zone abbreviation of the template's time
   std::uint64_t hinted_lines_ = 0;  // of the stream, whose first hint alone is given
+  bool stream_hinted_ = false;
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
   // The input being written; after the counters, which the filter touches
