@@ -177,7 +177,8 @@ bool encoding_shows_hebrew(const fuzz_case& c, std::vector<std::int32_t>& kinds_
 bool value_shown(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   if ((bits & 0x7FF0000000000000u) == 0x7FF0000000000000u) return false;
-  return value >= -138061.0 && value < 6589336.0;
+  return value >= static_cast<double>(qorvelin::first_shown_host_day) &&
+         value < static_cast<double>(qorvelin::last_shown_host_day + 1);
 }
 
 bool date_byte(std::uint8_t b) {
@@ -448,8 +449,8 @@ void check_case(const fuzz_case& c) {
   check(o.status == qorvelin::status_done, "a shown date gives status 0");
   check(requests == 2, "a shown date takes two scratch blocks");
   check(std::all_of(o.field.begin(), o.field.end(), date_byte), "a byte the format cannot write");
-  const auto day = static_cast<std::int64_t>(static_cast<std::int32_t>(value)) +
-                   qorvelin::day_number_of_host_zero;
+  const auto day = static_cast<std::int64_t>(
+      qorvelin::day_number_of_host_day(static_cast<qorvelin::host_day>(value)));
   check(o.field == reference_field(reference_date(day), c.width),
         "the field differs from the date composed another way");
   check(o.field[room - 1] != ' ', "a date field is right-justified");

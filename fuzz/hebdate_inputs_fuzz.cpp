@@ -43,7 +43,7 @@
 #include <iconv.h>
 
 #include "calendar/hebrew_date.hpp"
-#include "render/hebdate_format.hpp"
+#include "render/host_days.hpp"
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
@@ -93,7 +93,8 @@ bool hebrew_month(std::string_view text, std::int32_t millennium, hebrew_fields&
 // The day number of the named date, when the calendar has one.
 bool resolve(const hebrew_fields& named, std::int64_t& number, std::string& problem) {
   qorvelin::day_number day = 0;
-  if (!t::resolve_hebrew_date(named, day, problem)) return false;
+  qorvelin::hebrew_date date{};
+  if (!t::resolve_hebrew_date(named, day, date, problem)) return false;
   number = day;
   return true;
 }
@@ -122,8 +123,10 @@ class format_template {
   }
   bool write(std::int64_t count, std::string& out, std::string& problem) {
     qorvelin::hebrew_date date{};
-    qorvelin::hebrew_date_from_day_number(
-        static_cast<qorvelin::day_number>(count + qorvelin::day_number_of_host_zero), date);
+    if (!qorvelin::hebrew_date_of_host_day(count, date)) {
+      problem = "a day the format does not show";
+      return false;
+    }
     return compiled_.write(date, count, out, problem);
   }
 
@@ -149,7 +152,6 @@ bool ends_inside_quotes(std::string_view line, char delimiter) {
 void append_as_field(std::string& out, std::string_view text, char delimiter) {
   t::append_as_field(out, text, delimiter);
 }
-constexpr std::int64_t day_number_of_host_day_zero = qorvelin::day_number_of_host_zero;
 constexpr std::int32_t default_millennium = t::default_millennium;
 }  // namespace reader
 
@@ -475,9 +477,10 @@ void check_hebrew_date(std::string_view text, std::int32_t millennium) {
   check_problem(parsed, problem, text);
   check(!parsed || read, "a date parses whose text does not", text);
   if (parsed) {
+    // A day of any year the calendar has, so the conversion without the
+    // format's range check.
     qorvelin::hebrew_date back{};
-    qorvelin::hebrew_date_from_day_number(
-        static_cast<qorvelin::day_number>(count + reader::day_number_of_host_day_zero), back);
+    qorvelin::hebrew_date_from_day_number(qorvelin::day_number_of_host_day(count), back);
     check(back.year == named.year && back.month == named.month && back.day == named.day,
           "a parsed Hebrew date converts back to another date", text);
     check(named.weekday == 0 || back.weekday == named.weekday,
@@ -534,8 +537,8 @@ void check_hebrew_month(std::string_view text, std::int32_t millennium) {
 
 // A day the field shows, from three bytes.
 std::int64_t day_of(std::string_view bytes) {
-  constexpr auto first = static_cast<std::int64_t>(qorvelin::first_accepted_value);
-  constexpr auto days = static_cast<std::int64_t>(qorvelin::first_refused_value) - first;
+  constexpr std::int64_t first = qorvelin::first_shown_host_day;
+  constexpr std::int64_t days = qorvelin::last_shown_host_day - first + 1;
   std::int64_t value = 0;
   for (const char c : bytes) value = value << 8 | static_cast<unsigned char>(c);
   return first + value % days;
@@ -613,8 +616,7 @@ void check_template(std::uint8_t shape, std::string_view text) {
   }
 
   qorvelin::hebrew_date date{};
-  qorvelin::hebrew_date_from_day_number(
-      static_cast<qorvelin::day_number>(count + reader::day_number_of_host_day_zero), date);
+  if (!qorvelin::hebrew_date_of_host_day(count, date)) fault("a day of the range not shown", text);
   const std::int32_t millennium = date.year / 1000 + 1;
   for (std::size_t k = 0; k < form_count; ++k) {
     const year_form year = whole_date_forms[k].year;

@@ -1,9 +1,9 @@
 #pragma once
 // The render layer's reference API: the field utilities copy_to_field and
-// justify_field, the numerals written into a numeral_scratch with their
-// lengths, and the text tables looked up by code. The format routine does not
-// use them (it takes the packed tables of render/hebrew_numerals.hpp and
-// render/hebdate_layouts.hpp); the tests, the tools and the fuzz target do.
+// justify_field beside the numerals and names of render/hebrew_text.hpp. The
+// format routine does not use them (it takes the packed tables of
+// render/hebrew_numerals.hpp and render/hebdate_layouts.hpp); the tests and
+// the fuzz targets do.
 //
 //   copy_to_field(t, 3, f, 6)    "abc   "       padded: text, then blanks
 //   copy_to_field(t, 3, f, 2)    "ab"           cut to the field
@@ -15,9 +15,7 @@
 #include <type_traits>
 
 #include "render/byte_runs.hpp"
-#include "render/hebrew_numerals.hpp"
-#include "render/packed_text.hpp"
-#include "render/text_tables.hpp"
+#include "render/hebrew_text.hpp"
 
 namespace qorvelin {
 
@@ -136,60 +134,6 @@ constexpr void justify_field(std::uint8_t* field, std::int32_t width, char mode,
   }
   if (length_out != nullptr) *length_out = length;
   if (start_out != nullptr) *start_out = start;
-}
-
-// Writes the year numeral at s.year and returns its length (0 or 3..8).
-constexpr std::int32_t write_year_numeral(std::int32_t year, numeral_scratch& s) {
-  return put_year_numeral(year, s).length;
-}
-
-// The year numeral at byte 4 of the block, zero-terminated.
-constexpr const std::uint8_t* year_numeral(std::int32_t year, numeral_scratch& s) {
-  put_year_numeral(year, s);
-  return s.year;
-}
-
-// Writes the numeral of `day` (1..30) at s.day with its zero byte and returns
-// its length, 2 or 3. Only the day has the fixed forms for 15 and 16.
-constexpr std::int32_t day_numeral(std::uint8_t day, numeral_scratch& s) {
-  return put_day_numeral(day, s).length;
-}
-
-namespace detail {
-// A slot table and its packed texts, looked up by a code counted from 1.
-template <std::size_t count, std::size_t slot>
-struct text_table {
-  const std::uint8_t (&bytes)[count][slot];
-  const std::array<packed_text, count>& texts;
-  constexpr const std::uint8_t* text(std::uint8_t code) const { return bytes[code - 1u]; }
-  constexpr std::int32_t length(std::uint8_t code) const { return texts[code - 1u].length; }
-};
-inline constexpr text_table<14, month_name_slot> month_name_table{month_names, month_name_texts};
-inline constexpr text_table<14, month_numeral_slot> month_numeral_table{month_numerals,
-                                                                        month_numeral_texts};
-inline constexpr text_table<7, weekday_name_slot> weekday_name_table{weekday_names,
-                                                                     weekday_name_texts};
-}  // namespace detail
-
-// Lookups by month code 1..14 and weekday 1..7, no other codes occur: an
-// entry's bytes, zero-terminated, and its length.
-constexpr const std::uint8_t* month_name(std::uint8_t code) {
-  return detail::month_name_table.text(code);
-}
-constexpr std::int32_t month_name_length(std::uint8_t code) {
-  return detail::month_name_table.length(code);
-}
-constexpr const std::uint8_t* month_numeral(std::uint8_t code) {
-  return detail::month_numeral_table.text(code);
-}
-constexpr std::int32_t month_numeral_length(std::uint8_t code) {
-  return detail::month_numeral_table.length(code);
-}
-constexpr const std::uint8_t* weekday_name(std::uint8_t weekday) {
-  return detail::weekday_name_table.text(weekday);
-}
-constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
-  return detail::weekday_name_table.length(weekday);
 }
 
 }  // namespace qorvelin

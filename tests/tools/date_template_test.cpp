@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
-#include "render/hebdate_format.hpp"
+#include "render/host_days.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/showing/date_template.hpp"
@@ -33,7 +33,7 @@ std::int64_t hebrew(const char* text) {
 
 hebrew_date date_of(std::int64_t count) {
   hebrew_date date{};
-  hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+  EXPECT_TRUE(hebrew_date_of_host_day(count, date)) << count;
   return date;
 }
 
@@ -63,7 +63,7 @@ TEST(date_template, conversions_flags_and_options) {
   const std::int64_t adar_i_30 = gregorian("2024-03-10");  // Sunday 30 Adar I 5784
   const std::int64_t year_5801 = hebrew("5801-03-05");     // 5 Kislev 5801
   const std::int64_t year_6000 = hebrew("6000-01-01");     // a whole thousand
-  const std::int64_t last_day = 6589335;                   // 29 Tishri 23761
+  const std::int64_t last_day = last_shown_host_day;       // 29 Tishri 23761
   const std::vector<template_case> cases = {
       // The pieces in digits, and the month code that --hebrew reads back.
       {nisan_15, "%Y-%m-%d", utf8_ascii, "5785-07-15"},
@@ -166,7 +166,7 @@ TEST(date_template, whole_dates_read_back) {
       date_template t;
       std::string problem;
       ASSERT_TRUE(t.compile(f.format, options, problem)) << problem;
-      for (std::int64_t count = -138061; count <= 6589335; count += 331) {
+      for (std::int64_t count = first_shown_host_day; count <= last_shown_host_day; count += 331) {
         const hebrew_date date = date_of(count);
         if (f.letters == year_letters::with_thousands && date.year >= 23000) continue;
         if (f.letters == year_letters::without_thousands && date.year == 23000) continue;

@@ -18,18 +18,16 @@
 #include "calendar/hebrew_date.hpp"
 #include "render/format_request.hpp"
 #include "render/hebdate_format.hpp"
+#include "render/host_days.hpp"
 #include "tests/module/module_fixture.hpp"
 #include "tools/program/command_line.hpp"
-#include "tools/reading/format_range.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
 namespace {
-
-constexpr auto first_shown = static_cast<std::int64_t>(first_accepted_value);
-constexpr auto last_shown = static_cast<std::int64_t>(first_refused_value) - 1;
 
 // UTF-8 of the module's Windows-1255 bytes (Hebrew letters and ASCII), with
 // the ASCII geresh and gershayim or the Hebrew ones.
@@ -100,11 +98,11 @@ class hebrew_fields_test : public testing::loaded_module_test {
 // of later years that lost it read back with their millennium named.
 TEST_F(hebrew_fields_test, every_width_24_field_reads_back) {
   std::int64_t with_thousands = 0, sixth_without = 0, later_without = 0, without_year = 0;
-  for (std::int64_t count = first_shown; count <= last_shown; ++count) {
+  for (std::int64_t count = first_shown_host_day; count <= last_shown_host_day; ++count) {
     const std::string f = field(count, 24);
     const std::string_view year = last_word(f);
     hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+    ASSERT_TRUE(hebrew_date_of_host_day(count, date));
     if (date.year >= 23000) {  // the format writes no year
       ++without_year;
       continue;
@@ -128,7 +126,7 @@ TEST_F(hebrew_fields_test, every_width_24_field_reads_back) {
   EXPECT_GT(with_thousands, 6000000);
   EXPECT_GT(sixth_without, 0);
   EXPECT_GT(later_without, 0);
-  EXPECT_EQ(without_year, last_shown - 6311367 + 1);  // from 1 Tishri 23000
+  EXPECT_EQ(without_year, last_shown_host_day - 6311367 + 1);  // from 1 Tishri 23000
 }
 
 // Widths 14 to 23, every 61st day: fields that hold the whole year or the
@@ -137,9 +135,9 @@ TEST_F(hebrew_fields_test, every_width_24_field_reads_back) {
 // (a lone geresh) none.
 TEST_F(hebrew_fields_test, narrower_fields_read_back) {
   std::int64_t checked = 0;
-  for (std::int64_t count = first_shown; count < 6311367; count += 61) {
+  for (std::int64_t count = first_shown_host_day; count < 6311367; count += 61) {
     hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+    ASSERT_TRUE(hebrew_date_of_host_day(count, date));
     std::string full(last_word(field(count, 24)));
     if (!has_thousands_letter(full)) continue;
     const std::string shortened = full.substr(2);

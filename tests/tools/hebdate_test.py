@@ -428,14 +428,14 @@ STDIN_CASES = [
     (["--hex", "-"], b"2020-09-19\n12x\n\n2024-03-26\r\n  2020-02-30 \n2024-03-26",
      [F_22177, "", "", F_2024_03_26, "", F_2024_03_26],
      b'hebdate: line 2: "12x": ' + NOT_A_DATE + b"\n"
-     b"hebdate: line 3: empty line\n"
-     b"hebdate: line 5: invalid date '2020-02-30': February 2020 has 29 days\n", 1),
+     b'hebdate: line 3: "": empty input\n'
+     b"hebdate: line 5: invalid date '  2020-02-30 ': February 2020 has 29 days\n", 1),
     # Day counts, most read in place, with blank and bad lines among them.
     (["--days", "--hex", "-"], b"22177\n\n12x\n \t\n22177\n-\n22177\n",
      [F_22177, "", "", "", F_22177, "", F_22177],
-     b"hebdate: line 2: empty line\n"
+     b'hebdate: line 2: "": empty input\n'
      b'hebdate: line 3: "12x": not a number\n'
-     b"hebdate: line 4: empty line\n"
+     b'hebdate: line 4: " \\t": empty input\n'
      b'hebdate: line 6: "-": not a number\n', 1),
     # A byte-order mark at the start of the stream is dropped, for either reader.
     (["--hex", "-"], b"\xef\xbb\xbf2020-09-19\n2020-09-19\n", [F_22177, F_22177], b"", 0),
@@ -483,7 +483,7 @@ COLUMN_CASES = [
      "\u05d0\t".encode() + utf8_lines([F_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
      + utf8_lines([F_2024_03_26]), b"", 0),
     (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
-     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b'hebdate: line 2: "": empty input\n', 1),
+     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b"", 0),
     # --hex: the hex digits are the field written, and need no quotes; the
     # header's name goes out as it is.
     (["--hex", "--field", "2", "--delimiter", ","], b"a,2020-09-19,b\n",

@@ -190,13 +190,10 @@ int run(int argc, char** argv) {
     if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
     for (const std::string& input : o.inputs) {
       if (out.failed()) break;
-      const std::string_view text = trimmed(input);
-      if (text == "-") {
+      if (names_standard_input(input)) {
         convert_standard_input(output);
-      } else if (text.empty()) {
-        output.fail(0, tools::quoted(input) + ": empty input");
       } else {
-        output.write_input(text, 0);
+        output.write_input(input, 0);
       }
     }
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "render/hebdate_format.hpp"
 #include "tools/reading/delimited_record.hpp"
-#include "tools/reading/format_range.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/line_reader.hpp"
 
@@ -110,7 +110,7 @@ void convert_field_column(field_output& out, line_reader& reader) {
     const std::string text =
         field_text(std::string_view(record).substr(place.begin, place.end - place.begin));
     std::string_view field;
-    if (!out.field_of_input(trimmed(text), first_line, field)) field = {};
+    if (!out.field_of_input(text, first_line, field)) field = {};
     if (o.append) {
       writer.verbatim(record);
       writer.verbatim(delimiter);
@@ -143,13 +143,7 @@ void convert_standard_input(field_output& out) {
     if (plain_counts) number += convert_plain_day_counts(out, reader, number);
     if (writer.failed() || !reader.next(line)) break;
     ++number;
-    line = trimmed(line);
-    bool written = false;
-    if (line.empty()) {
-      out.fail(number, "empty line");
-    } else {
-      written = out.write_input(line, number);
-    }
+    const bool written = out.write_input(line, number);
     // One line out for every line in, so that the output lines up with the
     // input; a table has no such line to keep.
     if (!written && !o.all_widths) writer.text("\n");

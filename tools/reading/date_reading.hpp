@@ -1,22 +1,65 @@
 #pragma once
-// One input, an argument or a line, read as the host day count it names.
+// One input read once: an argument, a line of standard input or a cell of a
+// record, passed as it came. read_date trims it, reads it by the kind of
+// input the options name, and gives everything later steps take from it, so
+// that nothing after it reads the text or rebuilds the date again:
+//
+//   "2020-09-19"       read     value 22177, day 22177, shown
+//   "--days 22177.9"   read     value 22177.9, day 22177 (toward zero, as the module)
+//   "-H 15 Nisan 5785" read     day 23844 and the Hebrew date read
+//   "5785-01-15"       read     the day, and a hint: it looks like a Hebrew date
+//   "  "               empty    for the caller to report or to keep
+//   "2020-02-30"       refused  invalid date '2020-02-30': February 2020 has 29 days
 #include <string>
 #include <string_view>
 
+#include "calendar/hebrew_date.hpp"
+#include "render/host_days.hpp"
 #include "tools/program/command_line.hpp"
 
 namespace qorvelin::tools {
 
-// The input as a host day count; "today", "yesterday" and "tomorrow" in
-// every kind. False with the whole message in `problem`, quoting the input
-// as it was typed. `hint` is left empty, or says what the input may have
-// meant when it was read but likely not as the user meant it (a Gregorian
-// year above 4000 that reads as a Hebrew date).
-bool parse_input(std::string_view text, const options& o, double& value, std::string& problem,
-                 std::string& hint);
+enum class reading_outcome { read, empty, refused };
+
+struct date_reading {
+  reading_outcome outcome = reading_outcome::empty;
+  // Read: the value the module is handed, as a host would hold it: in
+  // day-count mode the number typed (any double, a NaN too), else a whole day.
+  double value = 0;
+  // Read: whether the format shows `value` (its own test on the double).
+  bool shown = false;
+  // Read: the whole day of `value`; in day-count mode only where `shown`.
+  host_day day = 0;
+  // Read with --hebrew: the date as read, weekday included.
+  bool hebrew_read = false;
+  hebrew_date hebrew{};
+  // Read, perhaps not as meant: what the input may have meant instead.
+  std::string hint;
+  // Refused: the whole message, quoting the input as it was typed.
+  std::string problem;
+};
+
+// The input as the options say to read it; "today", "yesterday" and
+// "tomorrow" in every kind.
+date_reading read_date(std::string_view typed, const options& o);
+
+// The one wording of an empty input: "\"  \": empty input".
+std::string empty_input_message(std::string_view typed);
+
+// The Hebrew date of a read and shown day: the one read, or the calendar's
+// through the checked conversion. False for a day the format does not show.
+bool hebrew_date_of_reading(const date_reading& reading, hebrew_date& date);
 
 // The same hint for the Gregorian month of --month or -3 ("5785-07"), which
 // is still shown; empty for any other.
 std::string month_hint(const options& o);
+
+// Whether an input names standard input: "-", with any blanks about it.
+bool names_standard_input(std::string_view typed);
+
+// For a message about a value outside the range: "outside the dates the
+// format shows, 1 January 1582 to 29 Tishri 23761 (day counts -138061 to
+// 6589335)".
+const std::string& outside_range_text();
 
 }  // namespace qorvelin::tools

@@ -16,8 +16,25 @@ namespace {
 
 // Gregorian years repeat every 400, which are 146097 days; <chrono> years end
 // at 32767, so a date is reckoned in the first cycle and moved on whole ones.
-constexpr std::int32_t cycle_years = 400;
-constexpr std::int64_t cycle_days = 146097;
+constexpr std::int32_t gregorian_cycle_years = 400;
+constexpr std::int64_t gregorian_cycle_days = 146097;
+
+// A date of any year as <chrono> can hold it: the year in the cycle that
+// starts at year 0, and the whole cycles taken off.
+struct date_in_cycle {
+  chrono::year_month_day date;
+  std::int64_t cycles;
+};
+date_in_cycle in_first_cycle(std::int64_t year, unsigned month, unsigned day) {
+  std::int64_t cycles = year / gregorian_cycle_years;
+  if (year % gregorian_cycle_years < 0) --cycles;  // toward the past, so the rest is 0 to 399
+  const auto rest = static_cast<int>(year - gregorian_cycle_years * cycles);
+  return {chrono::year{rest} / chrono::month{month} / chrono::day{day}, cycles};
+}
+
+std::int64_t host_day_in_cycles(const date_in_cycle& d) {
+  return host_day_count(d.date) + gregorian_cycle_days * d.cycles;
+}
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -62,11 +79,27 @@ std::int64_t host_day_count(chrono::year_month_day date) {
   return (chrono::sys_days(date) - host_epoch).count();
 }
 
+namespace {
+// The date of a host day in a year <chrono> can hold, and the whole cycles
+// taken off its year.
+struct host_day_in_cycle {
+  chrono::year_month_day date;
+  std::int64_t year;
+};
+host_day_in_cycle date_of_host_day(std::int64_t count) {
+  const std::int64_t cycles = count / gregorian_cycle_days;
+  const chrono::year_month_day date(host_epoch +
+                                    chrono::days(count - gregorian_cycle_days * cycles));
+  return {date, static_cast<int>(date.year()) + gregorian_cycle_years * cycles};
+}
+}  // namespace
+
+std::int64_t gregorian_year_of(std::int64_t count) {
+  return date_of_host_day(count).year;
+}
+
 std::string iso_date_of_host_day(std::int64_t count) {
-  // Whole cycles off, so that the rest is well inside <chrono>'s years.
-  const std::int64_t cycles = count / cycle_days;
-  const chrono::year_month_day date(host_epoch + chrono::days(count - cycle_days * cycles));
-  const std::int64_t year = static_cast<int>(date.year()) + cycle_years * cycles;
+  const auto [date, year] = date_of_host_day(count);
   char text[32];
   std::snprintf(text, sizeof text, year < 0 ? "-%04lld-%02u-%02u" : "%04lld-%02u-%02u",
                 static_cast<long long>(year < 0 ? -year : year),
@@ -107,29 +140,27 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
     return false;
   }
   const std::int32_t year = digits_value(year_digits);
-  const chrono::month month(static_cast<unsigned>(digits_value(month_digits)));
-  if (!month.ok()) {
-    problem = "no month " + std::to_string(static_cast<unsigned>(month));
+  const auto month = static_cast<unsigned>(digits_value(month_digits));
+  if (!chrono::month(month).ok()) {
+    problem = "no month " + std::to_string(month);
     return false;
   }
-  const std::int32_t cycles = year / cycle_years;
-  const chrono::year reckoned(year - cycle_years * cycles);
-  const chrono::year_month_day date{reckoned, month,
-                                    chrono::day(static_cast<unsigned>(digits_value(day_digits)))};
-  if (date.day() == chrono::day(0)) {
+  const date_in_cycle reckoned =
+      in_first_cycle(year, month, static_cast<unsigned>(digits_value(day_digits)));
+  if (reckoned.date.day() == chrono::day(0)) {
     problem = "no such date";  // no month has a day 0 to be measured against
     return false;
   }
-  if (!date.ok()) {
-    const auto length = static_cast<unsigned>((reckoned / month / chrono::last).day());
+  if (!reckoned.date.ok()) {
+    const auto length =
+        static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
     char year_text[8];
     std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
-    problem =
-        "no such date: " + std::string(gregorian_month_names[static_cast<unsigned>(month) - 1]) +
-        " " + year_text + " has " + std::to_string(length) + " days";
+    problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
+              " has " + std::to_string(length) + " days";
     return false;
   }
-  count = host_day_count(date) + cycle_days * cycles;
+  count = host_day_in_cycles(reckoned);
   return true;
 }
 
@@ -193,9 +224,11 @@ std::int64_t local_today() {
 #else
   localtime_r(&now, &local);
 #endif
-  return host_day_count(chrono::year(local.tm_year + 1900) /
-                        static_cast<unsigned>(local.tm_mon + 1) /
-                        static_cast<unsigned>(local.tm_mday));
+  // The year through the cycles, not chrono::year: a clock past 32767 would
+  // wrap it.
+  return host_day_in_cycles(in_first_cycle(std::int64_t{local.tm_year} + 1900,
+                                           static_cast<unsigned>(local.tm_mon + 1),
+                                           static_cast<unsigned>(local.tm_mday)));
 }
 
 bool parse_relative_day(std::string_view text, std::int64_t& count) {

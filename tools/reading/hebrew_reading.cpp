@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "render/hebdate_format.hpp"
+#include "render/hebrew_text.hpp"
+#include "render/host_days.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/text/quoting.hpp"
 
@@ -167,19 +168,18 @@ struct name_entry {
   std::int32_t code;
 };
 
-// Month names, Hebrew, Latin and Cyrillic: every spelling hebcal writes, in
-// English with its Sephardic and Ashkenazic spellings (Sh'vat, Teves,
-// Cheshvon, Odor, Iyyor, Nison, Sivon, Ov) and in each of its other
-// languages (Romanian Tişrei as tisrei, German Tischrei, Russian Тишрей),
-// and the other common ones. Apostrophes are all ' by now.
-constexpr name_entry month_words[] = {
-    {"\xFA\xF9\xF8\xE9", 1},  // תשרי
+// Month names beside render's, which are looked up first (month_code_of):
+// the other Hebrew spellings, and in Latin and Cyrillic letters every
+// spelling hebcal writes, in English with its Sephardic and Ashkenazic
+// spellings (Sh'vat, Teves, Cheshvon, Odor, Iyyor, Nison, Sivon, Ov) and in
+// each of its other languages (Romanian Tişrei as tisrei, German Tischrei,
+// Russian Тишрей), and the other common ones. Apostrophes are all ' by now.
+constexpr name_entry other_month_words[] = {
     {"tishri", 1},
     {"tishrei", 1},
     {"tishre", 1},
     {"tisrei", 1},
     {"tischrei", 1},
-    {"\xE7\xF9\xE5\xEF", 2},          // חשון
     {"\xE7\xF9\xE5\xE5\xEF", 2},      // חשוון
     {"\xEE\xF8\xE7\xF9\xE5\xEF", 2},  // מרחשון
     {"\xEE\xF8\xE7\xF9\xE5\xE5\xEF", 2},
@@ -194,14 +194,12 @@ constexpr name_entry month_words[] = {
     {"cheschwan", 2},
     {"jeshvan", 2},
     {"hechvan", 2},
-    {"\xEB\xF1\xEC\xE5", 3},  // כסלו
-    {"\xEB\xF1\xEC\xE9\xE5", 3},
+    {"\xEB\xF1\xEC\xE9\xE5", 3},  // כסליו
     {"kislev", 3},
     {"chislev", 3},
     {"kislew", 3},
     {"kislav", 3},
     {"kiszlev", 3},
-    {"\xE8\xE1\xFA", 4},  // טבת
     {"tevet", 4},
     {"teves", 4},
     {"teyves", 4},
@@ -209,7 +207,6 @@ constexpr name_entry month_words[] = {
     {"tebeth", 4},
     {"teives", 4},
     {"tewet", 4},
-    {"\xF9\xE1\xE8", 5},  // שבט
     {"sh'vat", 5},
     {"shevat", 5},
     {"shvat", 5},
@@ -218,42 +215,35 @@ constexpr name_entry month_words[] = {
     {"savat", 5},
     {"schwat", 5},
     {"chevat", 5},
-    {"\xE0\xE3\xF8", 6},  // אדר
     {"adar", 6},
     {"odor", 6},
     {"\xE5\xE0\xE3\xF8", 14},  // ואדר
     {"veadar", 14},
     {"ve'adar", 14},
-    {"\xF0\xE9\xF1\xEF", 7},  // ניסן
     {"nisan", 7},
     {"nissan", 7},
     {"nison", 7},
     {"niszan", 7},
-    {"\xE0\xE9\xE9\xF8", 8},  // אייר
-    {"\xE0\xE9\xF8", 8},
+    {"\xE0\xE9\xF8", 8},  // איר
     {"iyar", 8},
     {"iyyar", 8},
     {"iyyor", 8},
     {"aior", 8},
     {"aiar", 8},
     {"ijar", 8},
-    {"\xF1\xE9\xE5\xEF", 9},  // סיון
-    {"\xF1\xE9\xE5\xE5\xEF", 9},
+    {"\xF1\xE9\xE5\xE5\xEF", 9},  // סיוון
     {"sivan", 9},
     {"sivon", 9},
     {"siwan", 9},
     {"szivan", 9},
-    {"\xFA\xEE\xE5\xE6", 10},  // תמוז
     {"tammuz", 10},
     {"tamuz", 10},
     {"tammus", 10},
     {"tammouz", 10},
-    {"\xE0\xE1", 11},  // אב
     {"av", 11},
     {"ov", 11},
     {"ab", 11},
     {"aw", 11},
-    {"\xE0\xEC\xE5\xEC", 12},  // אלול
     {"elul", 12},
     {"eloul", 12},
     {"\xD2\xC8\xD8\xD0\xC5\xC9", 1},  // Тишрей
@@ -294,15 +284,10 @@ constexpr name_entry adar_words[] = {
     {"\xF9\xF0\xE9", 14},  // שני
 };
 
-constexpr name_entry weekday_words[] = {
-    {"\xF8\xE0\xF9\xE5\xEF", 1},  // ראשון
-    {"\xF9\xF0\xE9", 2},          // שני
-    {"\xF9\xEC\xE9\xF9\xE9", 3},  // שלישי
-    {"\xF8\xE1\xE9\xF2\xE9", 4},  // רביעי
-    {"\xE7\xEE\xE9\xF9\xE9", 5},  // חמישי
-    {"\xF9\xF9\xE9", 6},          // ששי
-    {"\xF9\xE9\xF9\xE9", 6},      // שישי
-    {"\xF9\xE1\xFA", 7},          // שבת
+// Weekday names beside render's, which are looked up first
+// (weekday_of_word): Friday with two yods, and the English names.
+constexpr name_entry other_weekday_words[] = {
+    {"\xF9\xE9\xF9\xE9", 6},  // שישי
     {"sunday", 1},
     {"sun", 1},
     {"monday", 2},
@@ -331,6 +316,24 @@ std::int32_t look_up(const name_entry (&table)[count], std::string_view word) {
     if (entry.name == word) return entry.code;
   }
   return 0;
+}
+
+// A month's code from its name: the Hebrew name as the format writes it
+// (Tishri to Elul; the two Adars of a leap year are read as Adar with a
+// suffix), or another spelling.
+std::int32_t month_code_of(std::string_view word) {
+  for (std::uint8_t code = 1; code <= 12; ++code) {
+    if (word == month_name_chars(code)) return code;
+  }
+  return look_up(other_month_words, word);
+}
+
+// A weekday, 1 = Sunday .. 7 = Saturday, from its name.
+std::int32_t weekday_of_word(std::string_view word) {
+  for (std::uint8_t weekday = 1; weekday <= 7; ++weekday) {
+    if (word == weekday_name_chars(weekday)) return weekday;
+  }
+  return look_up(other_weekday_words, word);
 }
 
 // A Hebrew numeral: letters in falling order of value with a geresh or
@@ -427,7 +430,7 @@ std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::siz
   // Two-word names: Menachem Av, Mar Cheshvan.
   const std::int32_t named = word == menachem || word == "menachem" ? 11 : word == mar ? 2 : 0;
   if (named != 0) {
-    if (at + 1 >= words.size() || look_up(month_words, words[at + 1]) != named) return 0;
+    if (at + 1 >= words.size() || month_code_of(words[at + 1]) != named) return 0;
     at += 2;
     return named;
   }
@@ -439,9 +442,9 @@ std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::siz
     suffix = word.substr(4);  // Adar1, AdarII
     word = word.substr(0, 4);
   }
-  std::int32_t code = look_up(month_words, word);
+  std::int32_t code = month_code_of(word);
   if (code == 0 && word.size() > 1 && word[0] == prefix_bet) {
-    code = look_up(month_words, word.substr(1));
+    code = month_code_of(word.substr(1));
   }
   ++at;
   if (code == 0) return 0;
@@ -461,7 +464,7 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
   std::size_t at = 0;
   if (!words.empty() && words[0] == day_word && words.size() > 1) {
     at = 1;  // יום ראשון, or יום א'
-    date.weekday = look_up(weekday_words, words[1]);
+    date.weekday = weekday_of_word(words[1]);
     std::int32_t thousands = 0, value = 0;
     if (date.weekday == 0 && words[1].size() == 2 && parse_numeral(words[1], thousands, value) &&
         value <= 7) {
@@ -470,7 +473,7 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
     if (date.weekday == 0) return false;
     at = 2;
   } else if (!words.empty()) {
-    date.weekday = look_up(weekday_words, words[0]);
+    date.weekday = weekday_of_word(words[0]);
     if (date.weekday != 0) at = 1;
   }
   if (at < words.size() && parse_day_word(words[at], date.day)) {
@@ -489,7 +492,7 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
 // the one a refusal names.
 bool is_date_word(std::string_view word) {
   if (word == "of" || word == day_word || word == menachem || word == "menachem" || word == mar ||
-      look_up(weekday_words, word) != 0 || look_up(adar_words, word) != 0) {
+      weekday_of_word(word) != 0 || look_up(adar_words, word) != 0) {
     return true;
   }
   std::int32_t day = 0, thousands = 0, value = 0;
@@ -510,20 +513,20 @@ bool parse_numeric(std::string_view text, hebrew_date_text& date) {
   return true;
 }
 
-constexpr const char* latin_months[14] = {"Tishri", "Heshvan", "Kislev", "Tevet",  "Shevat",
+constexpr const char* latin_month_names[14] = {"Tishri", "Heshvan", "Kislev", "Tevet",  "Shevat",
                                           "Adar",   "Nisan",   "Iyar",   "Sivan",  "Tammuz",
                                           "Av",     "Elul",    "Adar I", "Adar II"};
-constexpr const char* weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+constexpr const char* english_weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
 
 }  // namespace
 
 const char* latin_month_name(std::int32_t month_code) {
-  return month_code >= 1 && month_code <= 14 ? latin_months[month_code - 1] : "?";
+  return month_code >= 1 && month_code <= 14 ? latin_month_names[month_code - 1] : "?";
 }
 
 const char* weekday_english_name(std::int32_t weekday) {
-  return weekday >= 1 && weekday <= 7 ? weekday_names[weekday - 1] : "?";
+  return weekday >= 1 && weekday <= 7 ? english_weekday_names[weekday - 1] : "?";
 }
 
 bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
@@ -586,19 +589,20 @@ bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_d
   return false;
 }
 
-bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::string& problem) {
-  switch (day_number_from_hebrew_date(date.year, date.month, date.day, number)) {
+bool resolve_hebrew_date(const hebrew_date_text& named, day_number& number, hebrew_date& date,
+                         std::string& problem) {
+  switch (day_number_from_hebrew_date(named.year, named.month, named.day, number)) {
     case hebrew_date_check::ok:
       break;
     case hebrew_date_check::year_out_of_range:
-      problem = "no such date: the year " + std::to_string(date.year) + " is outside " +
+      problem = "no such date: the year " + std::to_string(named.year) + " is outside " +
                 std::to_string(first_hebrew_year) + " to " + std::to_string(last_hebrew_year);
       return false;
     case hebrew_date_check::month_not_in_year: {
-      const bool leap = hebrew_month_length(date.year, 13) != 0;
-      const std::string year = std::to_string(date.year);
-      if (date.month < 1 || date.month > 14) {
-        problem = "no month code " + std::to_string(date.month) + ": the codes are 1 to 14";
+      const bool leap = hebrew_month_length(named.year, 13) != 0;
+      const std::string year = std::to_string(named.year);
+      if (named.month < 1 || named.month > 14) {
+        problem = "no month code " + std::to_string(named.month) + ": the codes are 1 to 14";
       } else if (leap) {
         problem = "no such date: " + year + " is a leap year, with Adar I and Adar II";
       } else {
@@ -607,33 +611,32 @@ bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::
       return false;
     }
     case hebrew_date_check::day_not_in_month:
-      problem = "no such date: " + std::string(latin_month_name(date.month)) + " " +
-                std::to_string(date.year) + " has " +
-                std::to_string(hebrew_month_length(date.year, date.month)) + " days";
+      problem = "no such date: " + std::string(latin_month_name(named.month)) + " " +
+                std::to_string(named.year) + " has " +
+                std::to_string(hebrew_month_length(named.year, named.month)) + " days";
       return false;
   }
-  if (date.weekday != 0) {
-    hebrew_date found{};
-    hebrew_date_from_day_number(number, found);
-    if (found.weekday != date.weekday) {
-      problem = "wrong weekday: " + std::to_string(date.day) + " " + latin_month_name(date.month) +
-                " " + std::to_string(date.year) + " is a " + weekday_english_name(found.weekday) +
-                ", not a " + weekday_english_name(date.weekday);
-      return false;
-    }
+  // A day number the calendar itself gave, so inside its range.
+  hebrew_date_from_day_number(number, date);
+  if (named.weekday != 0 && date.weekday != named.weekday) {
+    problem = "wrong weekday: " + std::to_string(named.day) + " " + latin_month_name(named.month) +
+              " " + std::to_string(named.year) + " is a " + weekday_english_name(date.weekday) +
+              ", not a " + weekday_english_name(named.weekday);
+    return false;
   }
   return true;
 }
 
 bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
                        std::string& problem) {
-  hebrew_date_text date;
+  hebrew_date_text named;
   day_number number = 0;
-  if (!parse_hebrew_date_text(text, millennium, date, problem) ||
-      !resolve_hebrew_date(date, number, problem)) {
+  hebrew_date date{};
+  if (!parse_hebrew_date_text(text, millennium, named, problem) ||
+      !resolve_hebrew_date(named, number, date, problem)) {
     return false;
   }
-  count = std::int64_t{number} - day_number_of_host_zero;
+  count = host_day_of_day_number(number);
   return true;
 }
 

@@ -49,13 +49,13 @@ bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebr
 bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_date_text& date,
                         std::string& problem);
 
-// The day number of a named date, or false when there is no such day (with
-// the reason: the month's length, a leap or common year, the range of years)
-// or its weekday is another.
-bool resolve_hebrew_date(const hebrew_date_text& date, day_number& number, std::string& problem);
+// The day number of a named date and the whole date with its weekday, or
+// false when there is no such day (with the reason: the month's length, a
+// leap or common year, the range of years) or its weekday is another.
+bool resolve_hebrew_date(const hebrew_date_text& named, day_number& number, hebrew_date& date,
+                         std::string& problem);
 
-// Both steps, giving the host day count (the day number less
-// day_number_of_host_zero).
+// Both steps, giving the host day count (host_day_of_day_number).
 bool parse_hebrew_date(std::string_view text, std::int32_t millennium, std::int64_t& count,
                        std::string& problem);
 

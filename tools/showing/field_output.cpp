@@ -5,7 +5,6 @@
 
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
-#include "tools/reading/format_range.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
@@ -26,67 +25,72 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
       widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
 }
 
-bool field_output::read_input(std::string_view text, std::uint64_t line, double& value) {
-  if (!parse_input(text, options_, value, problem_, hint_)) {
-    fail(line, problem_);
-    return false;
-  }
-  if (!hint_.empty()) note(line, hint_);
-  return true;
+reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
+  reading_ = read_date(text, options_);
+  if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
+  if (!reading_.hint.empty()) note(line, reading_.hint);
+  return reading_.outcome;
 }
 
 bool field_output::write_input(std::string_view text, std::uint64_t line) {
-  double value = 0;
-  if (!read_input(text, line, value)) return false;
-  return write_value(text, line, value);
+  switch (read_input(text, line)) {
+    case reading_outcome::read:
+      return write_value(text, line);
+    case reading_outcome::empty:
+      fail(line, empty_input_message(text));
+      return false;
+    case reading_outcome::refused:
+      break;
+  }
+  return false;
 }
 
 bool field_output::field_of_input(std::string_view text, std::uint64_t line,
                                   std::string_view& field) {
-  double value = 0;
-  if (!read_input(text, line, value) || !field_of_value(text, line, value, field)) return false;
-  if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  field = {};
+  const reading_outcome outcome = read_input(text, line);
+  if (outcome == reading_outcome::empty) return true;  // an empty cell stays empty
+  if (outcome == reading_outcome::refused || !field_of_reading(text, line, field)) return false;
+  if (!reading_.shown) note_asterisks(text, line);
   return true;
 }
 
-bool field_output::field_of_value(std::string_view text, std::uint64_t line, double value,
-                                  std::string_view& field) {
-  if (template_ == nullptr) return format(text, line, value, options_.width, field);
-  if (!fill_template(text, line, value)) return false;
+bool field_output::field_of_reading(std::string_view text, std::uint64_t line,
+                                    std::string_view& field) {
+  if (template_ == nullptr) return format(text, line, reading_.value, options_.width, field);
+  if (!fill_template(text, line)) return false;
   field = templated_;
   return true;
 }
 
-bool field_output::fill_template(std::string_view text, std::uint64_t line, double value) {
-  if (!hebdate_value_accepted(value)) {
+bool field_output::fill_template(std::string_view text, std::uint64_t line) {
+  hebrew_date date{};
+  if (!hebrew_date_of_reading(reading_, date)) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  const auto count = static_cast<std::int64_t>(value);  // toward zero, as the module
-  hebrew_date date{};
-  hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
-  if (!template_->write(date, count, templated_, problem_)) {
+  if (!template_->write(date, reading_.day, templated_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }
   return true;
 }
 
-bool field_output::write_value(std::string_view text, std::uint64_t line, double value) {
+bool field_output::write_value(std::string_view text, std::uint64_t line) {
   if (!options_.all_widths) {
     std::string_view field;
-    if (!field_of_value(text, line, value, field)) return false;
+    if (!field_of_reading(text, line, field)) return false;
     if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) {
-      write_gregorian(value, " ");
+      write_gregorian(" ");
     }
     out_.field(field);
     out_.text("\n");
   } else {
     if (tables_++ > 0) out_.text("\n");
-    write_table_heading(text, value);
+    write_table_heading(text);
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
-      if (!format(text, line, value, width, field)) return false;
+      if (!format(text, line, reading_.value, width, field)) return false;
       char number[8];
       std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
       if (options_.form != output_form::hex) out_.text("\xFD");  // left to right, as the view
@@ -95,7 +99,7 @@ bool field_output::write_value(std::string_view text, std::uint64_t line, double
       out_.text("|\n");
     }
   }
-  if (!hebdate_value_accepted(value)) note_asterisks(text, line);
+  if (!reading_.shown) note_asterisks(text, line);
   return true;
 }
 
@@ -115,11 +119,10 @@ void field_output::report_format_failure(std::string_view text, std::uint64_t li
 }
 
 // "2025-04-13 23844" and `after`, for a Hebrew input.
-void field_output::write_gregorian(double value, std::string_view after) {
-  const auto count = static_cast<std::int64_t>(value);
-  out_.text(iso_date_of_host_day(count));
+void field_output::write_gregorian(std::string_view after) {
+  out_.text(iso_date_of_host_day(reading_.day));
   char number[24];
-  const auto written = std::to_chars(number, number + sizeof number, count);
+  const auto written = std::to_chars(number, number + sizeof number, reading_.day);
   out_.text(" ");
   out_.text({number, static_cast<std::size_t>(written.ptr - number)});
   out_.text(after);
@@ -127,25 +130,23 @@ void field_output::write_gregorian(double value, std::string_view after) {
 
 // "2020-09-19, day count 22177"; for a Hebrew input, which may not be
 // ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
-void field_output::write_table_heading(std::string_view text, double value) {
+void field_output::write_table_heading(std::string_view text) {
   char number[64];
   if (options_.kind == input_kind::day_counts) {
-    const auto written = std::to_chars(number, number + sizeof number, value);
+    const auto written = std::to_chars(number, number + sizeof number, reading_.value);
     out_.text("day count ");
     out_.text({number, static_cast<std::size_t>(written.ptr - number)});
     out_.text("\n");
     return;
   }
-  const auto count = static_cast<std::int64_t>(value);
-  if (options_.kind == input_kind::hebrew_dates) {
-    hebrew_date date{};
-    hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero), date);
+  if (reading_.hebrew_read) {
+    const hebrew_date& date = reading_.hebrew;
     out_.text(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
-              std::to_string(date.year) + ", " + iso_date_of_host_day(count));
+              std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
   } else {
     out_.text(text);
   }
-  const auto written = std::to_chars(number, number + sizeof number, count);
+  const auto written = std::to_chars(number, number + sizeof number, reading_.day);
   out_.text(", day count ");
   out_.text({number, static_cast<std::size_t>(written.ptr - number)});
   out_.text("\n");

@@ -9,6 +9,7 @@
 #include "host/module_loader.hpp"
 #include "render/format_request.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/text/output_writer.hpp"
 
@@ -28,15 +29,13 @@ class field_output {
   field_writer& writer() { return out_; }
   std::uint64_t failures() const { return failures_; }
 
-  // One input; `line` is its line number on standard input, 0 for an argument.
-  // False when it failed and nothing was written.
+  // One input as it came; `line` is its line number on standard input, 0 for
+  // an argument. False when it failed and nothing was written.
   bool write_input(std::string_view text, std::uint64_t line);
   // The module's field of one input, in the output's own buffer until the
-  // next call; false after a message.
+  // next call; false after a message. An empty input gives an empty field,
+  // as a record's empty cell is kept.
   bool field_of_input(std::string_view text, std::uint64_t line, std::string_view& field);
-  // The field, or the table of fields, of an input read as `value`; false
-  // when the module gave no field, after a message.
-  bool write_value(std::string_view text, std::uint64_t line, double value);
 
   // The module's field of `value` at `width`, written at `to` (room for
   // field_room() bytes; the output's own buffer by default). Inline, as it
@@ -75,16 +74,19 @@ class field_output {
   [[gnu::noinline]] void report_format_failure(std::string_view text, std::uint64_t line,
                                                std::int32_t width, std::uint32_t status,
                                                std::int32_t output_length);
-  // The input's value, with a message for a hint; false after a message.
-  bool read_input(std::string_view text, std::uint64_t line, double& value);
-  // The one field of `value`, the module's or +FORMAT's; false after a
+  // The input read into reading_, with a message for a refusal (counted) or
+  // a hint; an empty input is the caller's to report or keep.
+  reading_outcome read_input(std::string_view text, std::uint64_t line);
+  // The field, or the table of fields, of reading_; false when the module
+  // gave no field, after a message.
+  bool write_value(std::string_view text, std::uint64_t line);
+  // The one field of reading_, the module's or +FORMAT's; false after a
   // message.
-  bool field_of_value(std::string_view text, std::uint64_t line, double value,
-                      std::string_view& field);
-  // +FORMAT's text of `value` in `templated_`; false after a message.
-  bool fill_template(std::string_view text, std::uint64_t line, double value);
-  void write_gregorian(double value, std::string_view after);
-  void write_table_heading(std::string_view text, double value);
+  bool field_of_reading(std::string_view text, std::uint64_t line, std::string_view& field);
+  // +FORMAT's text of reading_ in `templated_`; false after a message.
+  bool fill_template(std::string_view text, std::uint64_t line);
+  void write_gregorian(std::string_view after);
+  void write_table_heading(std::string_view text);
 
   const options& options_;
   const host::loaded_module& module_;
@@ -92,8 +94,8 @@ class field_output {
   date_template* template_;  // null without +FORMAT
   std::string templated_;
   std::vector<char> buffer_;
+  date_reading reading_;  // the input being written
   std::string problem_;
-  std::string hint_;
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
 };

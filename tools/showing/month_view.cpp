@@ -16,8 +16,9 @@
 
 #include "calendar/hebrew_date.hpp"
 #include "render/hebrew_numerals.hpp"
-#include "render/reference.hpp"
-#include "tools/reading/format_range.hpp"
+#include "render/hebrew_text.hpp"
+#include "render/host_days.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
@@ -38,8 +39,8 @@ constexpr std::string_view month_gap = "  ";
 constexpr std::string_view mark_on = "\x1b[7m";
 constexpr std::string_view mark_off = "\x1b[27m";
 
-constexpr auto first_shown_day = static_cast<std::int64_t>(first_accepted_value);
-constexpr auto last_shown_day = static_cast<std::int64_t>(first_refused_value) - 1;
+constexpr host_day first_shown_day = first_shown_host_day;
+constexpr host_day last_shown_day = last_shown_host_day;
 
 constexpr const char* weekday_letters[7] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
@@ -47,10 +48,12 @@ chrono::year_month_day gregorian_of(std::int64_t count) {
   return chrono::year_month_day(host_epoch + chrono::days(count));
 }
 
+// All zero for a day before or after the calendar's: its year 0 is then
+// refused.
 hebrew_date hebrew_of(std::int64_t count) {
   hebrew_date date{};
-  return hebrew_date_from_day_number(static_cast<day_number>(count + day_number_of_host_zero),
-                                     date);
+  hebrew_date_in_calendar(count, date);
+  return date;
 }
 
 struct day_span {
@@ -225,8 +228,9 @@ bool gregorian_month_start(std::string_view text, std::int64_t& first, std::stri
 
 bool first_day_of(const hebrew_date_text& date, std::int64_t& first, std::string& problem) {
   day_number number = 0;
-  if (!resolve_hebrew_date(date, number, problem)) return false;
-  first = std::int64_t{number} - day_number_of_host_zero;
+  hebrew_date found{};
+  if (!resolve_hebrew_date(date, number, found, problem)) return false;
+  first = host_day_of_day_number(number);
   return true;
 }
 
@@ -240,7 +244,7 @@ bool hebrew_month_start(std::string_view text, std::int32_t millennium, std::int
 }
 
 std::int32_t year_of(std::int64_t count, bool hebrew) {
-  return hebrew ? hebrew_of(count).year : static_cast<int>(gregorian_of(count).year());
+  return hebrew ? hebrew_of(count).year : static_cast<std::int32_t>(gregorian_year_of(count));
 }
 
 // A year of digits (or today's): its first day, 1 January or 1 Tishri.
