@@ -44,6 +44,7 @@
 
 #include "calendar/hebrew_date.hpp"
 #include "render/host_days.hpp"
+#include "tools/reading/date_reading.hpp"
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"

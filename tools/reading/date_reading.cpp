@@ -1,7 +1,6 @@
 #include "tools/reading/date_reading.hpp"
 
 #include <cstdint>
-#include <utility>
 
 #include "render/hebdate_format.hpp"
 #include "tools/reading/gregorian_reading.hpp"
@@ -12,29 +11,34 @@ namespace qorvelin::tools {
 
 namespace {
 
-// Whether a Gregorian date read as `day`, or refused, is likelier a Hebrew
-// date typed without --hebrew: then the hint, else "".
-std::string hebrew_hint(std::string_view typed, std::string_view text, bool read, host_day day) {
-  if (read && (day < first_day_after_year_4000 || day >= first_day_of_year_10000)) return "";
-  if (!looks_like_hebrew_date(text)) return "";
+// A Gregorian year no Gregorian input is likely to mean: more likely a
+// Hebrew one typed without --hebrew.
+bool year_4001_to_9999(host_day day) {
+  return day >= first_day_after_year_4000 && day < first_day_of_year_10000;
+}
+
+std::string hebrew_hint(std::string_view typed) {
   return quoted(typed) + " looks like a Hebrew date; use --hebrew";
 }
 
-// A whole day read, in any kind: the value the module is handed is that day.
-void read_whole_day(host_day day, date_reading& reading) {
-  reading.outcome = reading_outcome::read;
-  reading.day = day;
-  reading.value = static_cast<double>(day);
-  reading.shown = host_day_shown(day);
-}
-
-// A refusal with the reader's reason, said of the input as it was typed.
-void refuse(std::string_view typed, std::string_view problem, date_reading& reading) {
-  reading.outcome = reading_outcome::refused;
-  reading.problem = refusal_message(typed, problem);
+// What is said about an input: the hint, or the refusal for the reader's
+// reason.
+std::string message_about(std::string_view typed, bool hinted, std::string_view problem) {
+  return hinted ? hebrew_hint(typed) : refusal_message(typed, problem);
 }
 
 }  // namespace
+
+std::string refusal_message(std::string_view typed, std::string_view problem) {
+  constexpr std::string_view no_such_date = "no such date";
+  if (problem.starts_with(no_such_date)) {
+    return "invalid date " + quoted(typed, '\'') + std::string(problem.substr(no_such_date.size()));
+  }
+  if (problem.starts_with("no month") || problem.starts_with("wrong weekday")) {
+    return "invalid date " + quoted(typed, '\'') + ": " + std::string(problem);
+  }
+  return quoted(typed) + ": " + std::string(problem);
+}
 
 std::string month_hint(const options& o) {
   const std::string_view text = trimmed(o.month);
@@ -44,59 +48,58 @@ std::string month_hint(const options& o) {
   const std::string first = std::string(text) + text[separator] + "1";
   std::int64_t count = 0;
   std::string problem;
-  if (!parse_gregorian_date(first, count, problem)) return "";
-  return hebrew_hint(o.month, first, true, count);
+  if (!parse_gregorian_date(first, count, problem) || !year_4001_to_9999(count) ||
+      !looks_like_hebrew_date(first)) {
+    return "";
+  }
+  return hebrew_hint(o.month);
 }
 
 date_reading read_date(std::string_view typed, const options& o) {
   date_reading reading;
   const std::string_view text = trimmed(typed);
   if (text.empty()) return reading;
-  std::int64_t day = 0;
-  if (parse_relative_day(text, day)) {
-    read_whole_day(day, reading);
+  // Each reader gives its reason; the message that quotes what was typed is
+  // made once, below.
+  std::string problem;
+  bool read = true;
+  bool hinted = false;
+  bool whole_day = true;  // all but a day count: the day is the value
+  if (!parse_relative_day(text, reading.day)) {
+    switch (o.kind) {
+      case input_kind::day_counts:
+        read = parse_day_count(text, reading.value, problem);
+        whole_day = false;
+        break;
+      case input_kind::dates:
+        read = parse_gregorian_date(text, reading.day, problem);
+        // Refused, or read in a year no Gregorian input is likely to mean.
+        hinted = (!read || year_4001_to_9999(reading.day)) && looks_like_hebrew_date(text);
+        break;
+      case input_kind::hebrew_dates: {
+        hebrew_date_text named;
+        day_number number = 0;
+        read = parse_hebrew_date_text(text, o.millennium, named, problem) &&
+               resolve_hebrew_date(named, number, reading.hebrew, problem);
+        if (read) reading.day = host_day_of_day_number(number);
+        reading.hebrew_read = read;
+        break;
+      }
+    }
+  }
+  // A hint goes with a date still written; for a refused one it is the
+  // message.
+  if (!read || hinted)
+    (read ? reading.hint : reading.problem) = message_about(typed, hinted, problem);
+  if (!read) {
+    reading.outcome = reading_outcome::refused;
     return reading;
   }
-  std::string problem;
-  switch (o.kind) {
-    case input_kind::day_counts:
-      if (!parse_day_count(text, reading.value, problem)) {
-        refuse(typed, problem, reading);
-        break;
-      }
-      reading.outcome = reading_outcome::read;
-      reading.shown = hebdate_value_accepted(reading.value);
-      // Toward zero, as the module takes the day of a value it shows.
-      if (reading.shown) reading.day = static_cast<host_day>(reading.value);
-      break;
-    case input_kind::dates: {
-      const bool read = parse_gregorian_date(text, day, problem);
-      // Refused, or a year no Gregorian input is likely to mean: still written.
-      std::string hint = hebrew_hint(typed, text, read, day);
-      if (read) {
-        read_whole_day(day, reading);
-        reading.hint = std::move(hint);
-      } else if (!hint.empty()) {
-        reading.outcome = reading_outcome::refused;
-        reading.problem = std::move(hint);
-      } else {
-        refuse(typed, problem, reading);
-      }
-      break;
-    }
-    case input_kind::hebrew_dates: {
-      hebrew_date_text named;
-      day_number number = 0;
-      if (!parse_hebrew_date_text(text, o.millennium, named, problem) ||
-          !resolve_hebrew_date(named, number, reading.hebrew, problem)) {
-        refuse(typed, problem, reading);
-        break;
-      }
-      read_whole_day(host_day_of_day_number(number), reading);
-      reading.hebrew_read = true;
-      break;
-    }
-  }
+  reading.outcome = reading_outcome::read;
+  if (whole_day) reading.value = static_cast<double>(reading.day);
+  reading.shown = hebdate_value_accepted(reading.value);
+  // Toward zero, as the module takes the day of a value it shows.
+  if (!whole_day && reading.shown) reading.day = static_cast<host_day>(reading.value);
   return reading;
 }
 

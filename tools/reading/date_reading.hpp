@@ -43,6 +43,15 @@ struct date_reading {
 // "tomorrow" in every kind.
 date_reading read_date(std::string_view typed, const options& o);
 
+// The message for an input that was not read, from the reader's reason. A
+// reason that the text, of a date's form, names no day ("no such date",
+// "no month", "wrong weekday") is said as GNU date says it, keeping what
+// follows "no such date: ":
+//   invalid date '2020-02-30': February 2020 has 29 days
+//   invalid date '2020-01-00'
+// Any other reason follows the quoted text: "2020-9-x": not a date of ...
+std::string refusal_message(std::string_view typed, std::string_view problem);
+
 // The one wording of an empty input: "\"  \": empty input".
 std::string empty_input_message(std::string_view typed);
 

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <system_error>
 
-#include "tools/text/quoting.hpp"
 #include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
@@ -162,17 +161,6 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
   }
   count = host_day_in_cycles(reckoned);
   return true;
-}
-
-std::string refusal_message(std::string_view text, std::string_view problem) {
-  constexpr std::string_view no_such_date = "no such date";
-  if (problem.starts_with(no_such_date)) {
-    return "invalid date " + quoted(text, '\'') + std::string(problem.substr(no_such_date.size()));
-  }
-  if (problem.starts_with("no month") || problem.starts_with("wrong weekday")) {
-    return "invalid date " + quoted(text, '\'') + ": " + std::string(problem);
-  }
-  return quoted(text) + ": " + std::string(problem);
 }
 
 namespace {

@@ -33,15 +33,6 @@ bool split_date(std::string_view text, std::string_view& year, std::string_view&
 // day may have one digit, and / may stand for - throughout (2020/9/19).
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);
 
-// The message for an input that was not read, from the parser's reason. A
-// reason that the text, of a date's form, names no day ("no such date",
-// "no month", "wrong weekday") is said as GNU date says it, keeping what
-// follows "no such date: ":
-//   invalid date '2020-02-30': February 2020 has 29 days
-//   invalid date '2020-01-00'
-// Any other reason follows the quoted text: "2020-9-x": not a date of ...
-std::string refusal_message(std::string_view text, std::string_view problem);
-
 // The host days of the Gregorian years 4001 to 9999: such a year is more
 // likely a Hebrew one typed without --hebrew; a year of five digits is typed
 // on purpose.

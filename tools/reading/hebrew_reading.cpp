@@ -6,6 +6,7 @@
 #include "render/host_days.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/text/quoting.hpp"
+#include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 

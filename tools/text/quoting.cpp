@@ -60,11 +60,6 @@ void append_shown(std::string& out, std::string_view text, bool typed) {
 
 }  // namespace
 
-bool is_bidi_control(char32_t c) {
-  return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069);
-}
-
 std::string quoted(std::string_view text, char quote) {
   std::string out(1, quote);
   append_shown(out, text, true);

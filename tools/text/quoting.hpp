@@ -31,8 +31,4 @@ std::string printable(std::string_view text);
 // escapes of its UTF-8 bytes.
 std::string message_in_windows_1255(std::string_view message);
 
-// The controls that reorder text: LRM, RLM, ALM, the embeddings and
-// overrides (U+202A to U+202E) and the isolates (U+2066 to U+2069).
-bool is_bidi_control(char32_t c);
-
 }  // namespace qorvelin::tools

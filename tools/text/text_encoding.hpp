@@ -31,4 +31,11 @@ constexpr bool is_hebrew_mark(char32_t c) {
   return c >= 0x0591 && c <= 0x05C7 && c != 0x05BE && c != 0x05C0 && c != 0x05C3 && c != 0x05C6;
 }
 
+// The controls that reorder text: LRM, RLM, ALM, the embeddings and
+// overrides (U+202A to U+202E) and the isolates (U+2066 to U+2069).
+constexpr bool is_bidi_control(char32_t c) {
+  return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace qorvelin::tools
