@@ -209,8 +209,16 @@ bool bidi_control(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
+// The invisible characters a message must not hold as they are: those that
+// hide what is quoted or fake its end (the zero-width ones, the soft hyphen,
+// the byte-order mark, the line and paragraph separators).
+bool hides_text(char32_t c) {
+  return c == 0x00AD || (c >= 0x200B && c <= 0x200D) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF || (c >= 0xE0020 && c <= 0xE007F);
+}
+
 // A message a terminal shows as it stands: valid UTF-8 without C0 or C1
-// controls, DEL or bidirectional controls.
+// controls, DEL, bidirectional controls or characters that hide text.
 void check_message(std::string_view message, std::string_view input) {
   while (!message.empty()) {
     const code_point c = decode_utf8(message);
@@ -218,6 +226,7 @@ void check_message(std::string_view message, std::string_view input) {
     check(c.value >= 0x20 && c.value != 0x7F && !(c.value >= 0x80 && c.value <= 0x9F),
           "a message holds a control character", input);
     check(!bidi_control(c.value), "a message holds a bidirectional control", input);
+    check(!hides_text(c.value), "a message holds an invisible character", input);
     message.remove_prefix(c.length);
   }
 }
@@ -336,16 +345,38 @@ bool unquote(std::string_view q, char quote, bool windows_1255, std::string& out
   return true;
 }
 
+// The most characters quoted() shows, and the ellipsis after them.
+constexpr std::size_t longest_quoted = 80;
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+
+// The first `count` characters of `text`: code points of UTF-8, else bytes.
+std::string_view first_characters(std::string_view text, bool utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+    at += utf8 ? decode_utf8(text.substr(at)).length : 1;
+  }
+  return text.substr(0, at);
+}
+
 void check_quoting(std::string_view text) {
   check_message(reader::printable(text), text);
   const bool utf8 = valid_utf8(text);
+  // What is shown: the whole text, or its first characters and an ellipsis.
+  const std::string_view shown = first_characters(text, utf8, longest_quoted);
+  const bool cut = shown.size() < text.size();
   for (const char quote : {'"', '\''}) {
-    const std::string q = reader::quoted(text, quote);
+    std::string q = reader::quoted(text, quote);
     check_message(q, text);
+    if (cut) {
+      const std::string end = std::string(ellipsis) + quote;
+      check(q.size() > end.size() && q.ends_with(end), "a long text quoted without its ellipsis",
+            text);
+      q.erase(q.size() - end.size(), ellipsis.size());
+    }
     std::string back;
     bool escaped = false;
-    check(unquote(q, quote, !utf8, back, escaped) && back == text, "quoting lost or changed a byte",
-          text);
+    check(unquote(q, quote, !utf8, back, escaped) && back == shown,
+          "quoting lost or changed a byte", text);
   }
   // Text read as Windows-1255 is shown as its characters, as their UTF-8 is.
   std::string spelling;

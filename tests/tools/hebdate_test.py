@@ -443,7 +443,7 @@ STDIN_CASES = [
     (["--days", "--hex", "-"], b"\xef\xbb\xbf", [], b"", 0),
     # ... and only there.
     (["--days", "--hex", "-"], b"22177\n\xef\xbb\xbf22177\n", [F_22177, ""],
-     b'hebdate: line 2: "\xef\xbb\xbf22177": not a number\n', 1),
+     b'hebdate: line 2: "\\xEF\\xBB\\xBF22177": not a number\n', 1),
     # What the user typed is quoted whole: a NUL and control bytes as escapes,
     # valid UTF-8 as it is, other text as Windows-1255 (\xE0 is alef).
     (["-"], b"20\x00x\n\x1b[31m\xe0\\\n\xd7\x90\n", ["", "", ""],

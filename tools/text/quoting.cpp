@@ -23,12 +23,23 @@ void append_escapes(std::string& out, std::string_view bytes) {
   }
 }
 
+// The most characters of what the user typed that a message shows; a longer
+// text is cut there and ends in an ellipsis, so that a huge line does not
+// become a huge message.
+constexpr std::size_t longest_quoted = 80;
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";  // U+2026
+
 // `text` as a message shows it. `typed` is what the user typed: read as
 // Windows-1255 when it is not UTF-8, with a backslash doubled so that the
-// escapes read back; otherwise others' text, whose backslashes stay.
+// escapes read back, and cut after longest_quoted characters; otherwise
+// others' text, whose backslashes stay.
 void append_shown(std::string& out, std::string_view text, bool typed) {
   const bool windows_1255 = typed && !is_valid_utf8(text);
-  for (bool first = true; !text.empty(); first = false) {
+  for (std::size_t shown = 0; !text.empty(); ++shown) {
+    if (typed && shown == longest_quoted) {
+      out += ellipsis;
+      return;
+    }
     char32_t c = 0;
     std::size_t length = 1;
     if (windows_1255) {
@@ -46,8 +57,8 @@ void append_shown(std::string& out, std::string_view text, bool typed) {
       out += "\\n";
     } else if (typed && c == '\r') {
       out += "\\r";
-    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || is_bidi_control(c) ||
-               (typed && first && is_combining_mark(c))) {  // 0 too: a NUL, or no character
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || is_invisible_format(c) ||
+               (typed && shown == 0 && is_combining_mark(c))) {  // 0 too: a NUL, or no character
       append_escapes(out, text.substr(0, length));
     } else if (windows_1255) {
       append_utf8(out, c);
