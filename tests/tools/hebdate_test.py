@@ -67,6 +67,8 @@ FIELD_CASES = [
       FIELDS[(-1, 24)],
       FIELDS[(6589335, 24)],
       ASTERISKS, ASTERISKS, ASTERISKS, ASTERISKS]),
+    # The first and last shown days as day counts, each inside.
+    (["--days", "-138061", "6589335"], [FIELDS[(-138061, 24)], FIELDS[(6589335, 24)]]),
     # Without validation a wider field is served with more blanks.
     (["--no-validate", "-w", "30", "2020-09-19"], ["20 " * 11 + WIDTHS_22177[18]]),
 ]

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""What the built hebdate says of the inputs it reads: the format's edge days
+read as inside, invisible characters shown as escapes in its messages, long
+inputs cut, and a clock far in the future.
+
+usage: hebdate_reading_test.py --program PATH [--emulator PATH] CHECK...
+
+The invisible characters are Python's own (unicodedata: categories Cf, Zl
+and Zp), independent of the program's list.
+"""
+import argparse
+import os
+import shutil
+import sys
+import unicodedata
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from program_run import run_program  # noqa: E402
+
+
+class Runner:
+    def __init__(self, program, emulator):
+        self.prefix = ([emulator] if emulator else []) + [program]
+        self.emulated = bool(emulator)
+        self.failures = 0
+
+    def run(self, args, before=()):
+        done = run_program(list(before) + self.prefix + args, self.emulated, timeout=120)
+        return done.returncode, done.stdout, done.stderr
+
+    def expect(self, what, got, wanted):
+        if got != wanted:
+            self.failures += 1
+            print(f"FAIL {what}\n  got    {got!r}\n  wanted {wanted!r}")
+
+
+def escapes(text):
+    return "".join(f"\\x{b:02X}" for b in text.encode()).encode()
+
+
+def check_invisible(r, _):
+    # Each in a date, which it makes no date: the message shows its bytes as
+    # escapes and never the character itself.
+    invisible = [chr(c) for c in range(0xA0, 0x110000)
+                 if unicodedata.category(chr(c)) in ("Cf", "Zl", "Zp")]
+    inputs = ["2020-09-19" + c for c in invisible]
+    rc, out, err = r.run(["--hex"] + inputs)
+    lines = err.split(b"\n")[:-1]
+    r.expect("one message each", (rc, len(lines)), (1, len(inputs)))
+    for c, line in zip(invisible, lines):
+        r.expect(f"U+{ord(c):04X} quoted", line.split(b'": ')[0],
+                 b'hebdate: "2020-09-19' + escapes(c))
+
+
+WORD = "\u05d0\u05d1" * 43  # alef bet: no numeral, which falls in value
+# (arguments, the message): what was typed, cut at 80 characters.
+LONG_INPUTS = [
+    (["7" * 81], 'hebdate: "' + "7" * 80 + '\u2026": not a date of the form YYYY-MM-DD, '
+     "YYYY/M/D or YYYYMMDD\n"),
+    (["7" * 80], 'hebdate: "' + "7" * 80 + '": not a date of the form YYYY-MM-DD, '
+     "YYYY/M/D or YYYYMMDD\n"),
+    (["-H", "\u05d0" * 200], 'hebdate: "' + "\u05d0" * 80 + '\u2026": not a Hebrew date: too '
+     "long\n"),
+    # A word of no date, 86 letters: the message quotes it cut, too.
+    (["-H", "15 " + WORD + " 5785"], 'hebdate: "15 ' + WORD[:77] + '\u2026": not a Hebrew date: "'
+     + WORD[:80] + '\u2026" is not part of one\n'),
+]
+
+
+def check_long_inputs(r, _):
+    for args, message in LONG_INPUTS:
+        r.expect(f"{args[-1][:12]}...", r.run(args), (1, b"", message.encode()))
+
+
+# The format's first and last days, in each kind of input, are shown: a field
+# and no message.
+EDGE_DAYS = [
+    ["1582-01-01", "20000-12-26"],
+    ["--days", "-138061", "6589335", "6589335.9"],
+    ["-H", "27 Tevet 5342", "29 Tishri 23761"],
+]
+
+
+def check_edge_days(r, _):
+    for args in EDGE_DAYS:
+        rc, out, err = r.run(["--hex"] + args)
+        fields = out.split(b"\n")[:-1]
+        r.expect(f"{args}", (rc, err, len(fields), any(b"2A" in f for f in fields)),
+                 (0, b"", len(args) - args[0].startswith("-"), False))
+    rc, out, err = r.run(["--month", "1582-01"])
+    r.expect("--month 1582-01", (rc, err, out.count(b"\n") > 3), (0, b"", True))
+
+
+def check_clock_past_32767(r, _):
+    # faketime sets the clock; "today" is then the right day, outside the
+    # format, never a day of a year wrapped to 16 bits.
+    faketime = shutil.which("faketime")
+    if faketime is None:
+        print("note: no faketime: the clock is not moved")
+        return
+    before = [faketime, "67556-06-01 12:00:00"]
+    outside = (b'hebdate: "today": outside the dates the format shows, 1 January 1582 to 29 '
+               b"Tishri 23761 (day counts -138061 to 6589335)\n")
+    for args in (["+%:F", "today"], ["--month"], ["-H", "--month"], ["--year"], ["-H", "--year"]):
+        r.expect(f"{args} in 67556", r.run(args, before), (1, b"", outside))
+    r.expect("+%:F today in 2020", r.run(["+%:F", "today"], [faketime, "2020-06-01 12:00:00"]),
+             (0, b"2020-06-01\n", b""))
+
+
+CHECKS = {
+    "invisible": check_invisible,
+    "long_inputs": check_long_inputs,
+    "edge_days": check_edge_days,
+    "clock_past_32767": check_clock_past_32767,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator")
+    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
+    args = parser.parse_args()
+    runner = Runner(args.program, args.emulator)
+    for name in args.checks:
+        CHECKS[name](runner, args)
+    return 1 if runner.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
