@@ -33,8 +33,8 @@
 #include "render/field_utilities.hpp"
 #include "render/format_request.hpp"
 #include "render/hebdate_layouts.hpp"
-#include "render/host_days.hpp"
 #include "render/hebrew_numerals.hpp"
+#include "render/host_days.hpp"
 
 namespace qorvelin {
 

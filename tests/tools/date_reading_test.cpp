@@ -30,7 +30,7 @@ struct reading_case {
   reading_outcome outcome;
   double value;  // when read
   bool shown;
-  host_day day;  // when read and whole, or shown
+  host_day day;           // when read and whole, or shown
   std::string_view said;  // the hint of a read input, the message of a refused one
 };
 
@@ -171,21 +171,28 @@ TEST(quoting, invisible_format_characters_are_escaped) {
     std::string_view utf8, escapes;
   };
   const invisible cases[] = {
-      {"\xC2\xAD", "\\xC2\\xAD"},                                          // soft hyphen
-      {"\xD8\x80", "\\xD8\\x80"},          {"\xD8\x9C", "\\xD8\\x9C"},      // Arabic number sign, ALM
-      {"\xDB\x9D", "\\xDB\\x9D"},          {"\xDC\x8F", "\\xDC\\x8F"},      // end of ayah, Syriac
-      {"\xE1\xA0\x8E", "\\xE1\\xA0\\x8E"},                                   // Mongolian vowel sep.
-      {"\xE2\x80\x8B", "\\xE2\\x80\\x8B"}, {"\xE2\x80\x8C", "\\xE2\\x80\\x8C"},  // ZWSP, ZWNJ
-      {"\xE2\x80\x8D", "\\xE2\\x80\\x8D"}, {"\xE2\x80\x8E", "\\xE2\\x80\\x8E"},  // ZWJ, LRM
-      {"\xE2\x80\xA8", "\\xE2\\x80\\xA8"}, {"\xE2\x80\xA9", "\\xE2\\x80\\xA9"},  // U+2028, U+2029
-      {"\xE2\x80\xAA", "\\xE2\\x80\\xAA"}, {"\xE2\x81\xA0", "\\xE2\\x81\\xA0"},  // LRE, word joiner
-      {"\xE2\x81\xA4", "\\xE2\\x81\\xA4"}, {"\xE2\x81\xAF", "\\xE2\\x81\\xAF"},  // invisible plus
-      {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"},                                   // byte-order mark
-      {"\xEF\xBF\xB9", "\\xEF\\xBF\\xB9"},                                   // annotation anchor
-      {"\xF0\x91\x82\xBD", "\\xF0\\x91\\x82\\xBD"},                          // Kaithi number sign
-      {"\xF0\x9D\x85\xB3", "\\xF0\\x9D\\x85\\xB3"},                          // musical begin beam
-      {"\xF3\xA0\x80\x81", "\\xF3\\xA0\\x80\\x81"},                          // language tag
-      {"\xF3\xA0\x81\xBF", "\\xF3\\xA0\\x81\\xBF"},                          // cancel tag
+      {"\xC2\xAD", "\\xC2\\xAD"},  // soft hyphen
+      {"\xD8\x80", "\\xD8\\x80"},
+      {"\xD8\x9C", "\\xD8\\x9C"},  // Arabic number sign, ALM
+      {"\xDB\x9D", "\\xDB\\x9D"},
+      {"\xDC\x8F", "\\xDC\\x8F"},           // end of ayah, Syriac
+      {"\xE1\xA0\x8E", "\\xE1\\xA0\\x8E"},  // Mongolian vowel sep.
+      {"\xE2\x80\x8B", "\\xE2\\x80\\x8B"},
+      {"\xE2\x80\x8C", "\\xE2\\x80\\x8C"},  // ZWSP, ZWNJ
+      {"\xE2\x80\x8D", "\\xE2\\x80\\x8D"},
+      {"\xE2\x80\x8E", "\\xE2\\x80\\x8E"},  // ZWJ, LRM
+      {"\xE2\x80\xA8", "\\xE2\\x80\\xA8"},
+      {"\xE2\x80\xA9", "\\xE2\\x80\\xA9"},  // U+2028, U+2029
+      {"\xE2\x80\xAA", "\\xE2\\x80\\xAA"},
+      {"\xE2\x81\xA0", "\\xE2\\x81\\xA0"},  // LRE, word joiner
+      {"\xE2\x81\xA4", "\\xE2\\x81\\xA4"},
+      {"\xE2\x81\xAF", "\\xE2\\x81\\xAF"},           // invisible plus
+      {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF"},           // byte-order mark
+      {"\xEF\xBF\xB9", "\\xEF\\xBF\\xB9"},           // annotation anchor
+      {"\xF0\x91\x82\xBD", "\\xF0\\x91\\x82\\xBD"},  // Kaithi number sign
+      {"\xF0\x9D\x85\xB3", "\\xF0\\x9D\\x85\\xB3"},  // musical begin beam
+      {"\xF3\xA0\x80\x81", "\\xF3\\xA0\\x80\\x81"},  // language tag
+      {"\xF3\xA0\x81\xBF", "\\xF3\\xA0\\x81\\xBF"},  // cancel tag
   };
   for (const invisible& c : cases) {
     const std::string text(c.utf8);

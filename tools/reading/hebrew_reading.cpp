@@ -289,21 +289,9 @@ constexpr name_entry adar_words[] = {
 // (weekday_of_word): Friday with two yods, and the English names.
 constexpr name_entry other_weekday_words[] = {
     {"\xF9\xE9\xF9\xE9", 6},  // שישי
-    {"sunday", 1},
-    {"sun", 1},
-    {"monday", 2},
-    {"mon", 2},
-    {"tuesday", 3},
-    {"tue", 3},
-    {"wednesday", 4},
-    {"wed", 4},
-    {"thursday", 5},
-    {"thu", 5},
-    {"friday", 6},
-    {"fri", 6},
-    {"saturday", 7},
-    {"sat", 7},
-    {"shabbat", 7},
+    {"sunday", 1},           {"sun", 1}, {"monday", 2},   {"mon", 2}, {"tuesday", 3}, {"tue", 3},
+    {"wednesday", 4},        {"wed", 4}, {"thursday", 5}, {"thu", 5}, {"friday", 6},  {"fri", 6},
+    {"saturday", 7},         {"sat", 7}, {"shabbat", 7},
 };
 
 constexpr std::string_view day_word = "\xE9\xE5\xED";      // יום, before a weekday
@@ -515,10 +503,10 @@ bool parse_numeric(std::string_view text, hebrew_date_text& date) {
 }
 
 constexpr const char* latin_month_names[14] = {"Tishri", "Heshvan", "Kislev", "Tevet",  "Shevat",
-                                          "Adar",   "Nisan",   "Iyar",   "Sivan",  "Tammuz",
-                                          "Av",     "Elul",    "Adar I", "Adar II"};
+                                               "Adar",   "Nisan",   "Iyar",   "Sivan",  "Tammuz",
+                                               "Av",     "Elul",    "Adar I", "Adar II"};
 constexpr const char* english_weekday_names[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                          "Thursday", "Friday", "Saturday"};
+                                                  "Thursday", "Friday", "Saturday"};
 
 }  // namespace
 
