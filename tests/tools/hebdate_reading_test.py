@@ -16,22 +16,7 @@ import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from program_run import run_program  # noqa: E402
-
-
-class Runner:
-    def __init__(self, program, emulator):
-        self.prefix = ([emulator] if emulator else []) + [program]
-        self.emulated = bool(emulator)
-        self.failures = 0
-
-    def run(self, args, before=()):
-        done = run_program(list(before) + self.prefix + args, self.emulated, timeout=120)
-        return done.returncode, done.stdout, done.stderr
-
-    def expect(self, what, got, wanted):
-        if got != wanted:
-            self.failures += 1
-            print(f"FAIL {what}\n  got    {got!r}\n  wanted {wanted!r}")
+from hebdate_test import Runner  # noqa: E402
 
 
 def escapes(text):
@@ -98,12 +83,15 @@ def check_clock_past_32767(r, _):
     if faketime is None:
         print("note: no faketime: the clock is not moved")
         return
-    before = [faketime, "67556-06-01 12:00:00"]
+    def run_at(clock, args):
+        done = run_program([faketime, clock] + r.prefix + args, r.emulated, timeout=120)
+        return done.returncode, done.stdout, done.stderr
+
     outside = (b'hebdate: "today": outside the dates the format shows, 1 January 1582 to 29 '
                b"Tishri 23761 (day counts -138061 to 6589335)\n")
     for args in (["+%:F", "today"], ["--month"], ["-H", "--month"], ["--year"], ["-H", "--year"]):
-        r.expect(f"{args} in 67556", r.run(args, before), (1, b"", outside))
-    r.expect("+%:F today in 2020", r.run(["+%:F", "today"], [faketime, "2020-06-01 12:00:00"]),
+        r.expect(f"{args} in 67556", run_at("67556-06-01 12:00:00", args), (1, b"", outside))
+    r.expect("+%:F today in 2020", run_at("2020-06-01 12:00:00", ["+%:F", "today"]),
              (0, b"2020-06-01\n", b""))
 
 
