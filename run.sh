@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Builds the Linux module and shows it at work: loads it as a host does and
 # prints what the host learns from it, then formats a few dates. It needs only
-# CMake, a C++20 compiler and Ninja or Make, and no root: the tests and their
-# tools are test.sh's.
+# CMake, a C++20 compiler and Ninja or Make: run as root, it installs those
+# that are missing (scripts/install_packages.sh), otherwise it names them. The
+# tests and their tools are test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")"
-generator=()
-command -v ninja > /dev/null || generator=(-G "Unix Makefiles")
 missing=()
 command -v cmake > /dev/null || missing+=(cmake)
-command -v "${CXX:-c++}" > /dev/null || missing+=(g++)
-[ ${#generator[@]} -eq 0 ] || command -v make > /dev/null || missing+=("ninja-build or make")
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "run.sh needs: ${missing[*]} (Debian packages; for example sudo apt-get install cmake g++ ninja-build)" >&2
-  exit 1
+if ! command -v "${CXX:-c++}" > /dev/null; then
+  if [ -n "${CXX:-}" ]; then
+    echo "run.sh: the compiler CXX=$CXX is not found" >&2
+    exit 1
+  fi
+  missing+=(g++)
 fi
+command -v ninja > /dev/null || command -v make > /dev/null || missing+=(ninja-build)
+[ ${#missing[@]} -eq 0 ] || scripts/install_packages.sh "${missing[@]}"
+generator=()
+command -v ninja > /dev/null || generator=(-G "Unix Makefiles")
 cmake --preset main "${generator[@]}" > /dev/null
 cmake --build --preset main -j "$(nproc)"
 build/main/hebdate --info

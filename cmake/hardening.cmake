@@ -37,9 +37,10 @@ if(WIN32)
 endif()
 
 # The program and the reference host check their standard containers'
-# bounds; the module's hot path does without.
-set(target_dir $<TARGET_PROPERTY:SOURCE_DIR>)
-add_compile_definitions($<$<OR:$<STREQUAL:${target_dir},${PROJECT_SOURCE_DIR}/tools>,$<STREQUAL:${target_dir},${PROJECT_SOURCE_DIR}/host>>:_GLIBCXX_ASSERTIONS>)
+# bounds; the module's hot path does without. Their targets link this
+# PRIVATE, so that it reaches their own units and nothing that links them.
+add_library(qorvelin_assertions INTERFACE)
+target_compile_definitions(qorvelin_assertions INTERFACE _GLIBCXX_ASSERTIONS)
 
 # clang links a sanitizer's run-time statically into programs and not at all
 # into shared objects, so a sanitized hebdate could not load its sanitized

@@ -52,27 +52,17 @@ else()
     endif()")
 
   if(QORVELIN_MAN_PAGE)
-    # hebdate(1) from the built program's --help, with
-    # tools/hebdate.h2m for what --help does not say.
-    find_program(QORVELIN_HELP2MAN help2man REQUIRED)
+    # hebdate(1) is written by hand, tools/hebdate.1; the build folder holds
+    # the page as installed, compressed without a name or time.
     set(man_page ${PROJECT_BINARY_DIR}/hebdate.1)
-    set(h2m ${PROJECT_SOURCE_DIR}/tools/hebdate.h2m)
+    configure_file(tools/hebdate.1 ${man_page} COPYONLY)
     add_custom_command(
-      OUTPUT ${man_page} ${man_page}.gz
-      # The version is the program's own; --version would add the module's
-      # line, with the build folder in it.
-      # The --help text but for its closing exit-status line, which follows
-      # its examples and would land under EXAMPLES: the EXIT STATUS section
-      # of tools/hebdate.h2m says it in full.
-      COMMAND ${QORVELIN_HELP2MAN} --no-info --section 1 --version-string=${PROJECT_VERSION}
-              "--help-option=--help | sed '/^Exit status:/,/^$/d'"
-              --name "write dates of the Hebrew calendar in Hebrew letters"
-              --include ${h2m} --output ${man_page} $<TARGET_FILE:hebdate>
+      OUTPUT ${man_page}.gz
       COMMAND gzip -9 -n -f -k ${man_page}
-      DEPENDS hebdate qorvelin ${h2m}
-      COMMENT "Generating the hebdate(1) man page"
+      DEPENDS ${man_page}
+      COMMENT "Compressing the hebdate(1) man page"
       VERBATIM)
-    add_custom_target(hebdate_man_page ALL DEPENDS ${man_page} ${man_page}.gz)
+    add_custom_target(hebdate_man_page ALL DEPENDS ${man_page}.gz)
     install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 endif()

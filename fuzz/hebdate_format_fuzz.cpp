@@ -7,7 +7,10 @@
 // field is compared byte for byte with the same date composed another way:
 // the date by the elapsed-days reference of the tests, the numerals by their
 // letter values, the pieces put together and justified by copy_to_field and
-// justify_field.
+// justify_field. So is every scratch block as it comes back: the date block
+// with that date's record, the numeral block with a fresh block of the host's
+// into which day_numeral and year_numeral (render/reference.hpp) wrote the
+// same date's numerals.
 //
 // Input (little-endian, short inputs are zero-padded), see fuzz/make_corpus.py:
 //    0 u64 value bits         8 i32 width          12 i32 decimals
@@ -244,17 +247,43 @@ std::string zero_terminated(const std::uint8_t* text) {
   return reinterpret_cast<const char*>(text);
 }
 
-// The field for `date`: the numerals from year_numeral and day_numeral
-// (checked against their letter values), the pieces of the width's layout,
-// the longest year form that fits, then copy_to_field cuts or pads the text
-// and justify_field moves it to the right, a blank that ends it included.
-std::vector<std::uint8_t> reference_field(const qorvelin::hebrew_date& date, std::int32_t width) {
-  qorvelin::numeral_scratch scratch{};
+// The text before the first zero byte of `room` bytes, which must hold one.
+std::string zero_terminated_within(const std::uint8_t* text, std::size_t room) {
+  const auto* const end = std::find(text, text + room, std::uint8_t{0});
+  check(end != text + room, "a numeral without its zero byte");
+  return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(end - text)};
+}
+
+// The date block as the format fills it: the hebrew_date's eight bytes,
+// weekday, day, month, a zero, the year little-endian.
+std::vector<std::uint8_t> reference_date_block(const qorvelin::hebrew_date& date) {
+  const auto year = static_cast<std::uint32_t>(date.year);
+  return {date.weekday,
+          date.day,
+          date.month,
+          0,
+          static_cast<std::uint8_t>(year),
+          static_cast<std::uint8_t>(year >> 8),
+          static_cast<std::uint8_t>(year >> 16),
+          static_cast<std::uint8_t>(year >> 24)};
+}
+
+// The field for `date`: the numerals from day_numeral and year_numeral
+// (checked against their letter values) written into `scratch`, the pieces of
+// the width's layout, the longest year form that fits, then copy_to_field cuts
+// or pads the text and justify_field moves it to the right, a blank that ends
+// it included.
+std::vector<std::uint8_t> reference_field(const qorvelin::hebrew_date& date, std::int32_t width,
+                                          qorvelin::numeral_scratch& scratch) {
   const std::int32_t day_length = qorvelin::day_numeral(date.day, scratch);
   const std::string day(reinterpret_cast<const char*>(scratch.day),
                         static_cast<std::size_t>(day_length));
   check(day == plain_numeral(date.day, true), "day_numeral differs from the letter values");
-  const std::string year = zero_terminated(qorvelin::year_numeral(date.year, scratch));
+  check(scratch.day[day_length] == 0, "a numeral without its zero byte");
+  const std::string year =
+      zero_terminated_within(qorvelin::year_numeral(date.year, scratch), sizeof scratch.year);
+  check(qorvelin::write_year_numeral(date.year, scratch) == static_cast<std::int32_t>(year.size()),
+        "write_year_numeral's length differs from its text's");
   const std::int32_t thousands = date.year / 1000;
   check(year == (thousands >= 1 && thousands <= 22
                      ? static_cast<char>(qorvelin::numeral_letter(thousands)) +
@@ -323,7 +352,7 @@ struct outcome {
   std::uint32_t status;
   std::int32_t output_length;
   std::vector<std::uint8_t> field;
-  bool operator==(const outcome&) const = default;
+  std::vector<std::vector<std::uint8_t>> released;  // each scratch block's bytes, in release order
 };
 
 // One call of `routine` into a guarded buffer; checks the bounds, the request
@@ -393,7 +422,10 @@ outcome run(std::uint32_t (*routine)(format_request*), const fuzz_case& c, doubl
     check(allocations[i].size == sizes[i], "scratch sizes are 8 and then 14");
     check(allocations[i].flags == 0x2006, "scratch flags are 0x2006");
   }
-  for (const auto& r : releases) check(r.first == 0 && r.second == 4, "release arguments 0, 4");
+  for (const auto& r : releases) {
+    check(r.first == 0 && r.second == 4, "release arguments 0, 4");
+    o.released.push_back(r.bytes);
+  }
   return o;
 }
 
@@ -440,19 +472,34 @@ void check_case(const fuzz_case& c) {
     check(requests == 0, "no scratch for a date that is not shown");
     return;
   }
+  const auto day = static_cast<std::int64_t>(
+      qorvelin::day_number_of_host_day(static_cast<qorvelin::host_day>(value)));
+  const qorvelin::hebrew_date date = reference_date(day);
   if (first_fails || second_fails) {
     check(o.status == qorvelin::status_no_scratch_memory, "missing scratch gives 0x80000803");
     check(all('*'), "missing scratch gives asterisks");
     check(requests == (first_fails ? 1u : 2u), "scratch requests up to the failing one");
+    // Without the numeral block, the date block comes back holding the date.
+    check(o.released.size() == (first_fails ? 0u : 1u), "only the date block comes back");
+    check(first_fails || o.released[0] == reference_date_block(date),
+          "the date block differs from the date's record");
     return;
   }
   check(o.status == qorvelin::status_done, "a shown date gives status 0");
   check(requests == 2, "a shown date takes two scratch blocks");
   check(std::all_of(o.field.begin(), o.field.end(), date_byte), "a byte the format cannot write");
-  const auto day = static_cast<std::int64_t>(
-      qorvelin::day_number_of_host_day(static_cast<qorvelin::host_day>(value)));
-  check(o.field == reference_field(reference_date(day), c.width),
+  // The numeral block as a fresh block of the host's after the same numerals.
+  qorvelin::numeral_scratch numerals;
+  std::memset(&numerals, qorvelin::host::fresh_block_byte, sizeof numerals);
+  check(o.field == reference_field(date, c.width, numerals),
         "the field differs from the date composed another way");
+  // Given back in the reverse order of asking: the numerals, then the date.
+  check(o.released.size() == 2, "two scratch blocks came back");
+  const auto* const numeral_bytes = reinterpret_cast<const std::uint8_t*>(&numerals);
+  check(o.released[0] == std::vector<std::uint8_t>(numeral_bytes, numeral_bytes + sizeof numerals),
+        "the numeral block differs from the numerals composed another way");
+  check(o.released[1] == reference_date_block(date),
+        "the date block differs from the date's record");
   check(o.field[room - 1] != ' ', "a date field is right-justified");
   check(!all(' '), "a date field holds text");
   check(h.fatal_errors().empty(), "the format reported a fatal error");
@@ -462,7 +509,8 @@ void check_case(const fuzz_case& c) {
   const double whole = static_cast<double>(static_cast<std::int32_t>(value));
   if (whole != value) {
     const outcome truncated = run(&qorvelin::module::hebdate_format, c, whole, ignored);
-    check(truncated.field == o.field, "a fraction changed the field");
+    check(truncated.field == o.field && truncated.released == o.released,
+          "a fraction changed the field or the scratch blocks");
   }
   // From 25 on every year form fits: a wider field only adds blanks in front.
   if (c.width > 25) {
@@ -473,6 +521,7 @@ void check_case(const fuzz_case& c) {
               std::all_of(o.field.begin(), o.field.end() - 25,
                           [](std::uint8_t b) { return b == ' '; }),
           "a field wider than 25 is the field of 25 with blanks in front");
+    check(at_25.released == o.released, "the scratch blocks depend on the width");
   }
 }
 

@@ -157,7 +157,7 @@ std::unique_ptr<loaded_module> loaded_module::open(const std::filesystem::path& 
   std::int32_t count = 0;
   std::memcpy(&count, names, sizeof count);
   std::memcpy(&module->format_,
-              static_cast<const char*>(names) + module::descriptor_offset::format_info,
+              static_cast<const char*>(names) + module::descriptor_offset::info_pointer,
               sizeof module->format_);
   if (count < 1 || module->format_ == nullptr) return fail("descriptor query 1 names no format");
 

@@ -7,8 +7,8 @@
 namespace qorvelin::module {
 
 namespace {
-// Compile time only: the record is a constant.
-constexpr format_info make_format_info() {
+// The name record: "HEBDATE", its length and the greatest width.
+consteval format_info make_format_info() {
   format_info info{};
   constexpr char name[] = "HEBDATE";
   for (std::size_t i = 0; i + 1 < sizeof name; ++i) info.name[i] = name[i];
@@ -40,7 +40,7 @@ void* make_descriptor(std::int32_t type, std::int32_t count, const format_info* 
   }
   if (type == 1) {
     host_store<std::int32_t>(block, descriptor_offset::format_count, count);
-    host_store<const format_info*>(block, descriptor_offset::format_info, info);
+    host_store<const format_info*>(block, descriptor_offset::info_pointer, info);
   } else {
     for (std::int32_t i = 0; i < count; ++i) {
       host_store<format_routine>(block, descriptor_offset::first_routine + 8 * std::size_t(i),

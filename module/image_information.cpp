@@ -21,15 +21,15 @@ static_assert(sizeof build_info::build_id_14 - 1 == 14);
 static_assert(sizeof build_info::build_id_19 - 1 == 19);
 static_assert(sizeof build_info::platform - 1 == 5);
 
-// Fills the start of a zero-initialised field; the rest stays zero.
-// Compile time only, like the two builders below: the records are constants.
+// Fills the start of a zero-initialised field; the rest stays zero. With the
+// two builders below it makes the records constants.
 template <std::size_t field_size, std::size_t text_size>
-constexpr void copy_text(char (&field)[field_size], const char (&text)[text_size]) {
+consteval void copy_text(char (&field)[field_size], const char (&text)[text_size]) {
   static_assert(text_size <= field_size, "text does not fit its field");
   for (std::size_t i = 0; i < text_size; ++i) field[i] = text[i];
 }
 
-constexpr image_information make_image_information() {
+consteval image_information make_image_information() {
   image_information info{};
   copy_text(info.tag, "ZYL_Image_Information=");
   info.build_value = build_info::version_value;
@@ -45,7 +45,7 @@ constexpr image_information make_image_information() {
   return info;
 }
 
-constexpr module_descriptor make_module_descriptor() {
+consteval module_descriptor make_module_descriptor() {
   module_descriptor d{};
   d.zero = 0;
   d.all_ones = 0xFFFF;

@@ -105,7 +105,7 @@ QORVELIN_FIELD_AT(format_info, sixteen, 42);
 // the module leaves alone keep what the allocator gave.
 namespace descriptor_offset {
 inline constexpr std::size_t format_count = 0;   // type 1: int32
-inline constexpr std::size_t format_info = 8;    // type 1: pointer
+inline constexpr std::size_t info_pointer = 8;   // type 1: pointer to the format_info
 inline constexpr std::size_t first_routine = 8;  // type 2: routine pointers from here
 }  // namespace descriptor_offset
 inline constexpr std::uint64_t format_list_descriptor_size = 16;

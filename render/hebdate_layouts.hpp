@@ -14,8 +14,9 @@
 //   f >= L - 2            short year: Y without its thousands letter and geresh
 //   f >= n                tail: the last n bytes of Y, n = 1 for years divisible
 //                         by 10, else 3
-//   otherwise             no year
-// A year without numeral (23000 and later) makes every form empty.
+//   otherwise             no year: the one-blank text, whose blank joins the
+//                         leading blanks, with the blank separator before it
+// A year without numeral (23000 and later) has only the last form.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,15 +31,14 @@ namespace qorvelin {
 
 namespace detail {
 // A layout piece: a text and the separator that follows it.
-// Compile time only, like with_separators: they build the piece tables.
-constexpr packed_text with_separator(packed_text text, std::uint8_t separator) {
+consteval packed_text with_separator(packed_text text, std::uint8_t separator) {
   return {text.bytes | packed_byte(separator, text.length), text.length + 1};
 }
 
 // Each text of a table with its separator, built at compile time so that the
 // format path takes a whole piece with one lookup.
 template <std::size_t count>
-constexpr std::array<packed_text, count> with_separators(
+consteval std::array<packed_text, count> with_separators(
     const std::array<packed_text, count>& texts, std::uint8_t separator) {
   std::array<packed_text, count> pieces{};
   for (std::size_t i = 0; i < count; ++i)
@@ -47,8 +47,7 @@ constexpr std::array<packed_text, count> with_separators(
 }
 inline constexpr auto weekday_pieces = with_separators(weekday_name_texts, blank_byte);
 inline constexpr auto month_name_pieces = with_separators(month_name_texts, blank_byte);
-// Compile time only: checked by a static_assert.
-constexpr bool month_pieces_below_8_bytes() {
+consteval bool month_pieces_below_8_bytes() {
   for (const packed_text& piece : month_name_pieces)
     if (piece.length > 7) return false;
   return true;
@@ -65,16 +64,22 @@ constexpr std::int32_t append_piece(std::uint8_t* buffer, std::int32_t at, packe
   return at + piece.length;
 }
 
+// Where no form of the year fits: the one-blank text in the year's place.
+inline constexpr packed_text no_year_form = {pack_bytes(one_blank_text, 1), 1};
+constexpr bool is_no_year(packed_text form) {
+  return form.bytes == no_year_form.bytes;  // no year numeral holds a blank
+}
+
 // The form of `year` (L bytes) that fits `room`, first match wins: the whole
 // numeral (where allowed), without its thousands letter (L - 2), its tail
-// (tail_length); empty when none does. Every form is the end of Y.
+// (tail_length); no_year_form when none does. Every year form is the end of Y.
 constexpr packed_text year_form(packed_text year, std::int32_t tail_length, std::int32_t room,
                                 bool full_allowed) {
-  if (year.length == 0) return {0, 0};
+  if (year.length == 0) return no_year_form;
   if (full_allowed && room >= year.length) return year;
   if (room >= year.length - 2) return {year.bytes >> 16, year.length - 2};
   if (room >= tail_length) return {year.bytes >> (8 * (year.length - tail_length)), tail_length};
-  return {0, 0};
+  return no_year_form;
 }
 }  // namespace detail
 
@@ -103,7 +108,9 @@ template <std::int32_t layout>
   if (prefix <= width) {
     year_piece = year_form(year, tail_length, width - prefix, layout == 2);
     text_length = prefix + year_piece.length;
-    if (separator == blank_byte && year_piece.length == 0) --text_length;
+    // The text never ends in a blank: without a year, the one blank and a
+    // blank separator before it join the leading blanks.
+    if (is_no_year(year_piece)) text_length -= separator == blank_byte ? 2 : 1;
   } else if (separator == blank_byte && (width == day_end || width == weekday.length)) {
     --text_length;  // cut just after a blank: only layouts 1 and 2 at widths they are never given
   }
@@ -124,7 +131,7 @@ template <std::int32_t layout>
   // slower.
   //   plain: the local copy below for every field   (format_bench: format_routine_table, width 24)
   if constexpr (layout == 2) {
-    if (width <= short_run && prefix <= width && year_piece.length != 0 &&
+    if (width <= short_run && prefix <= width && !is_no_year(year_piece) &&
         month.length + year_piece.length >= 8) [[likely]] {
       fill_blanks(output, width);
       put_prefix(output, lead);
@@ -146,8 +153,8 @@ template <std::int32_t layout>
   const std::int32_t view = width < view_limit ? width : view_limit;
   if (width > view_limit) [[unlikely]]
     fill_blanks(output, width - view_limit);
-  // A store starts at most at view_limit + 1 (an empty year after a blank
-  // that joined the leading ones) and writes 8 bytes.
+  // A store starts at most at view_limit + 1 (the one-blank text after a
+  // blank separator, both joined to the leading blanks) and writes 8 bytes.
   std::uint8_t view_bytes[view_limit + 16];
   fill_blanks(view_bytes, view_limit);
   append_piece(view_bytes, put_prefix(view_bytes, lead - (width - view)), year_piece);
@@ -164,8 +171,9 @@ template <std::int32_t layout>
 // The text's length is known before anything is written: the prefix (each
 // piece with its separator), then the year form that fits the room left. A
 // prefix longer than the field is cut to the first `width` bytes (only layout
-// 0 meets this at the widths the format gives it). A blank separator that
-// ends the text joins the leading blanks, so the text never ends in a blank.
+// 0 meets this at the widths the format gives it). A blank that would end the
+// text (the one-blank text of no year, a blank separator before it) joins the
+// leading blanks, so the text never ends in a blank.
 [[gnu::always_inline]] constexpr void compose_hebdate_field(const hebrew_date& date,
                                                             std::uint8_t* output,
                                                             std::int32_t width, std::int32_t layout,

@@ -10,9 +10,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "render/packed_text.hpp"
+#include "render/record_layout.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {
@@ -24,9 +24,10 @@ struct numeral_scratch {
   std::uint8_t day[4];    // bytes 0..3: at most 3 bytes and a zero
   std::uint8_t year[10];  // bytes 4..13: at most 8 bytes and a zero
 };
-static_assert(std::is_trivial_v<numeral_scratch> && std::is_standard_layout_v<numeral_scratch>);
-static_assert(sizeof(numeral_scratch) == 14 && alignof(numeral_scratch) == 1);
-static_assert(offsetof(numeral_scratch, day) == 0 && offsetof(numeral_scratch, year) == 4);
+QORVELIN_RECORD_SIZE(numeral_scratch, 14);
+QORVELIN_FIELD_AT(numeral_scratch, day, 0);
+QORVELIN_FIELD_AT(numeral_scratch, year, 4);
+static_assert(alignof(numeral_scratch) == 1, "numeral_scratch is used in place in any host block");
 
 namespace detail {
 // What follows the thousands letter and its geresh, for each remainder 0..999
@@ -35,7 +36,7 @@ namespace detail {
 // more than 400 is left, the hundreds, tens and units letters, then the
 // closing mark (with at most one letter here a geresh after everything,
 // otherwise a gershayim before the last letter).
-inline constexpr auto year_endings = [] {
+consteval std::array<std::uint64_t, 1000> make_year_endings() {
   std::array<std::uint64_t, 1000> endings{};
   for (std::int32_t remainder = 0; remainder < 1000; ++remainder) {
     std::uint8_t text[6] = {};
@@ -58,11 +59,12 @@ inline constexpr auto year_endings = [] {
     endings[static_cast<std::size_t>(remainder)] = pack_bytes(text, n) | std::uint64_t(n) << 56;
   }
   return endings;
-}();
+}
+inline constexpr auto year_endings = make_year_endings();
 
 // Tens letter, gershayim, units letter; a single letter takes a geresh after
 // it; 15 and 16 have their fixed forms.
-inline constexpr auto day_numerals = [] {
+consteval std::array<packed_text, 31> make_day_numerals() {
   std::array<packed_text, 31> numerals{};
   for (std::int32_t day = 1; day <= 30; ++day) {
     packed_text& numeral = numerals[static_cast<std::size_t>(day)];
@@ -78,7 +80,8 @@ inline constexpr auto day_numerals = [] {
     if (numeral.length == 1) numeral.bytes |= packed_byte(geresh, numeral.length++);
   }
   return numerals;
-}();
+}
+inline constexpr auto day_numerals = make_day_numerals();
 }  // namespace detail
 
 // The year numeral as a packed text: length 0 when the thousands are outside

@@ -25,10 +25,8 @@ constexpr std::uint64_t packed_byte(std::uint8_t byte, std::int32_t at) {
   return std::uint64_t{byte} << (8 * at);
 }
 
-// The first `count` (0..8) bytes of `text`.
-// Compile time only: the text tables are built with it, and load_packed uses
-// it under constant evaluation.
-constexpr std::uint64_t pack_bytes(const std::uint8_t* text, std::int32_t count) {
+// The first `count` (0..8) bytes of `text`; the text tables are built with it.
+consteval std::uint64_t pack_bytes(const std::uint8_t* text, std::int32_t count) {
   std::uint64_t bytes = 0;
   for (std::int32_t i = 0; i < count; ++i) bytes |= packed_byte(text[i], i);
   return bytes;
@@ -37,9 +35,10 @@ constexpr std::uint64_t pack_bytes(const std::uint8_t* text, std::int32_t count)
 // The `count` (0..8) bytes at `source` as a packed word, read as two loads
 // that may overlap; nothing outside the `count` bytes is read.
 constexpr std::uint64_t load_packed(const std::uint8_t* source, std::int32_t count) {
-  if (std::is_constant_evaluated()) return pack_bytes(source, count);  // memcpy is not constexpr
   std::uint64_t bytes = 0;
-  if (count >= 4) {
+  if (std::is_constant_evaluated()) {  // the compile-time checks only: memcpy is not constexpr
+    for (std::int32_t i = 0; i < count; ++i) bytes |= packed_byte(source[i], i);
+  } else if (count >= 4) {
     std::uint32_t head = 0;
     std::uint32_t tail = 0;
     std::memcpy(&head, source, 4);

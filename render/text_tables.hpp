@@ -93,15 +93,15 @@ inline constexpr std::uint8_t day_sixteen_form[4] = {0xE8, 0x22, 0xE6, 0x00};
 inline constexpr std::uint8_t hebrew_locale_name[3] = {0x68, 0x65, 0x00};  // "he"
 inline constexpr std::int32_t hebrew_locale_name_length = 2;
 
-// One-byte source copied when a field has no room for any part of the year.
+// What a field with no room for any part of the year takes in the year's place
+// (render/hebdate_layouts.hpp: no_year_form).
 inline constexpr std::uint8_t one_blank_text[2] = {0x20, 0x00};
 
 namespace detail {
 // Each slot's text as a packed word with its length, so that the format path
 // takes a table entry with one load and never measures it.
-// Compile time only, like every_slot_terminated: the packed tables below.
 template <std::size_t count, std::size_t slot>
-constexpr std::array<packed_text, count> packed_slots(const std::uint8_t (&table)[count][slot]) {
+consteval std::array<packed_text, count> packed_slots(const std::uint8_t (&table)[count][slot]) {
   std::array<packed_text, count> texts{};
   for (std::size_t i = 0; i < count; ++i) {
     std::int32_t n = 0;
@@ -110,9 +110,9 @@ constexpr std::array<packed_text, count> packed_slots(const std::uint8_t (&table
   }
   return texts;
 }
-// Compile time only: checked by a static_assert.
+// Checked by the static_asserts below.
 template <std::size_t count>
-constexpr bool every_slot_terminated(const std::array<packed_text, count>& texts,
+consteval bool every_slot_terminated(const std::array<packed_text, count>& texts,
                                      std::size_t slot) {
   for (const packed_text& text : texts)
     if (text.length == 0 || static_cast<std::size_t>(text.length) >= slot) return false;

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing, or
+# only the packages named as arguments (run.sh names the few of the main job).
 # As root it uses apt-get; otherwise it names what to install and stops.
+# Usage: scripts/install_packages.sh [PACKAGE]...
 set -euo pipefail
 packages=(
   cmake ninja-build g++ python3 binutils
   libgtest-dev googletest libbenchmark-dev libicu-dev
   g++-mingw-w64-x86-64 wine wine64 python3-pefile
   clang clang-tidy clang-format libclang-rt-14-dev llvm-14
-  help2man groff man-db bash-completion dpkg-dev unzip lintian
+  help2man groff man-db mandoc bash-completion dpkg-dev unzip lintian
   libfribidi-bin
   faketime
 )
+[ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 
 struct field_row {
   double value;
@@ -44,4 +44,4 @@ inline std::string data_field(double value, int width) {
   return "";
 }
 
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 
 // Values at the edges of what the format shows, each with whether its field
 // is a date: 1 January 1582 to 29 Tishri 23761, fractions that truncate
@@ -77,4 +77,4 @@ inline constexpr refused_request refused_requests[] = {
     {0xFE, -100, 0, 0x80002027},
 };
 
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

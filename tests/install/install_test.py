@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What a user receives: the installed tree, the Debian package, the Windows
 zip, the man page and the bash completion, each checked from a temporary
-folder by running the hebdate it holds. Nothing is installed into the system.
+folder by running the hebdate it holds; and that --help, the man page and the
+completion name the same options. Nothing is installed into the system.
 
 usage: install_test.py --build DIR --program PATH --module PATH --version V
                        [--emulator PATH] [--cmake PATH] [--cpack PATH] CHECK...
@@ -355,10 +356,26 @@ def check_non_ascii_folder(c):
                  c, os.path.join(folder, "absent-" + name))).encode())), (3, b"", True))
 
 
+def man_page_path(c):
+    """The page as the build installs it, from tools/hebdate.1."""
+    return os.path.join(c.args.build, "hebdate.1")
+
+
 def check_man_page(c):
-    page = os.path.join(c.args.build, "hebdate.1")
-    rc, out, err = c.run(["groff", "-man", "-ww", "-z", page])
-    c.expect("groff -man -ww -z", (rc, out, err), (0, b"", b""))
+    page = man_page_path(c)
+    # As man-db reads it on a UTF-8 terminal: its Hebrew through preconv (-k).
+    rc, out, err = c.run(["groff", "-k", "-man", "-ww", "-Tutf8", "-z", page])
+    c.expect("groff -k -man -ww -Tutf8 -z", (rc, out, err), (0, b"", b""))
+    rc, out, err = c.run(["mandoc", "-Tlint", "-W", "all", page])
+    c.expect("mandoc -Tlint -W all", (rc, out, err), (0, b"", b""))
+    # What man(1) shows on an 80-column terminal: no warning, no line wider,
+    # so every example fits as it stands.
+    rc, out, err = c.run(["man", "--warnings", "-E", "UTF-8", "-l", page],
+                         env=dict(os.environ, MANWIDTH="80", LANG="C.UTF-8"))
+    shown = out.decode()
+    c.expect("man -l on 80 columns", (rc, err, "\u05e9\u05d1\u05ea" in shown), (0, b"", True))
+    c.expect("lines wider than 80 columns",
+             [line for line in shown.split("\n") if len(line.replace("\u200e", "")) > 80], [])
     rc, out, err = c.run(["lexgrog", page])
     c.expect("lexgrog reads the NAME", (rc, b'"hebdate - ' in out), (0, True))
     with open(page, encoding="utf-8") as f:
@@ -374,12 +391,15 @@ def check_man_page(c):
     c.expect("SEE ALSO entries", [e for e in SEE_ALSO
                                   if r".BR %s (%s)" % tuple(e[:-1].split("(")) not in see_also], [])
     c.expect("paragraphs that say one thing twice", repeated_paragraphs(page), [])
+    # The page names the release it describes.
+    title = re.search(r"^\.TH .*$", text, re.M).group(0)
+    c.expect("the page's title names the version", f'"qorvelin {c.args.version}"' in title, True)
 
 
 def man_paragraphs(roff):
     """The paragraphs of a man page as a reader sees them, each on one line
     (no hyphenation, no headings)."""
-    out = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-rLL=1000n", "-rHY=0"],
+    out = subprocess.run(["groff", "-k", "-man", "-Tutf8", "-P-cbou", "-rLL=1000n", "-rHY=0"],
                          input=roff.encode(), capture_output=True, check=True).stdout.decode()
     paragraphs = []
     for block in re.split(r"\n\s*\n", out):
@@ -391,16 +411,10 @@ def man_paragraphs(roff):
 
 def repeated_paragraphs(page):
     """Pairs of paragraphs of the page that say one thing twice: the same
-    text, or, where tools/hebdate.h2m wrote one of them, a paragraph of 8 or
-    more words most (70%) of which are in the other. Paragraphs that both come
-    from --help are --help's business."""
+    text, or a paragraph of 8 or more words most (70%) of which are in the
+    other. The whole page is written by hand, so every pair is compared."""
     with open(page, encoding="utf-8") as f:
         paragraphs = man_paragraphs(f.read())
-    with open(os.path.join(SOURCE_DIR, "tools", "hebdate.h2m"), encoding="utf-8") as f:
-        h2m = f.read()
-    sections = h2m[re.search(r"^\[", h2m, re.M).start():]
-    written_here = set(man_paragraphs(".TH X 1\n" + re.sub(r"^\[(.*)\]$", r'.SH "\1"', sections,
-                                                             flags=re.M)))
 
     def words(paragraph):
         return {w for w in re.findall(r"[a-z0-9](?:[a-z0-9'.-]*[a-z0-9])?", paragraph.lower())
@@ -410,7 +424,7 @@ def repeated_paragraphs(page):
         for second in paragraphs[i + 1:]:
             if first == second:
                 found.append((first, second))
-            elif first in written_here or second in written_here:
+            else:
                 a, b = words(first), words(second)
                 if min(len(a), len(b)) >= 8 and len(a & b) >= 0.7 * min(len(a), len(b)):
                     found.append((first, second))
@@ -430,15 +444,52 @@ def completions(c, words):
     return [w for w in out.decode().split("\n") if w]
 
 
-def check_completion(c):
-    # The options --help lists, as help2man read them from it into the man
-    # page's OPTIONS section: "\fB\-w\fR, \fB\-\-width\fR N".
-    with open(os.path.join(c.args.build, "hebdate.1"), encoding="utf-8") as f:
+def man_page_options(c):
+    r"""The options of the man page's OPTIONS section, in the order of its
+    entries, an option as often as an entry names it: each entry's tag,
+    "\fB\-w\fR, \fB\-\-width\fR \fIN\fR", names its short and long forms."""
+    with open(man_page_path(c), encoding="utf-8") as f:
         page = f.read()
     options_section = re.search(r"^\.SH OPTIONS\n(.*?)^\.SH ", page, re.M | re.S).group(1)
-    listed = set()
+    named = []
     for item in re.findall(r"^\.[TH]P\n(.*)", options_section, re.M):
-        listed.update(o.replace("\\-", "-") for o in re.findall(r"\\fB(\\-[^\\]*(?:\\-[^\\]*)*)\\fR", item))
+        named.extend(o.replace("\\-", "-") for o in re.findall(r"\\fB(\\-[^\\]*(?:\\-[^\\]*)*)\\fR", item))
+    return named
+
+
+def help_options(c):
+    """The options of the option table of --help, short and long: the lines
+    that start with one at column 3 ("  -w, --width N", "  -3") or, long
+    alone, at column 7 ("      --hex"); a dash in a description is none."""
+    _, help_text, _ = c.run([c.args.program, "--help"], check=True)
+    named = []
+    for line in help_text.decode().split("\n"):
+        m = re.match(r"(?:  (-[A-Za-z0-9])(?:, (--[a-z][\w-]*))?|      (--[a-z][\w-]*))(?=[ =\[]|$)",
+                     line)
+        if m:
+            named.extend(o for o in m.groups() if o)
+    return named
+
+
+def check_option_lists(c):
+    # --help, the man page and the completion name the same options: an
+    # option added to the program appears in all three, or this fails and
+    # says where it is missing.
+    lists = {"--help": help_options(c), "the man page": man_page_options(c),
+             "the completion": completions(c, ["hebdate", "-"])}
+    every = sorted(set().union(*lists.values()))
+    c.expect("options found (--help, man page, completion)",
+             [len(options) > 10 for options in lists.values()], [True, True, True])
+    c.expect("options missing from one of --help, the man page and the completion",
+             [(o, [where for where, options in lists.items() if o not in options]) for o in every
+              if any(o not in options for options in lists.values())], [])
+    c.expect("options the man page describes twice",
+             sorted({o for o in lists["the man page"] if lists["the man page"].count(o) > 1}), [])
+
+
+def check_completion(c):
+    # The options --help lists, as the man page's OPTIONS section has them.
+    listed = set(man_page_options(c))
     offered = completions(c, ["hebdate", "-"])
     c.expect("options --help lists that do not complete", sorted(listed - set(offered)), [])
     c.expect("completions that are no option --help lists", sorted(set(offered) - listed), [])
@@ -474,6 +525,7 @@ CHECKS = {
     "non_ascii_folder": check_non_ascii_folder,
     "man_page": check_man_page,
     "completion": check_completion,
+    "option_lists": check_option_lists,
 }
 
 

@@ -9,8 +9,10 @@ usage: check_compile_flags.py COMPILE_COMMANDS SOURCE_DIR (--linux | --windows)
 -fstack-clash-protection and -fcf-protection.
 --windows: every unit has -fstack-protector-strong, except the module's,
 which turn it off again (the DLL has no C run-time).
-Both: the units of tools/ and host/ define _GLIBCXX_ASSERTIONS and the
-module's do not; every unit with -Wall has -Wformat-security.
+Both: exactly the units of tools/ and host/ define _GLIBCXX_ASSERTIONS (the
+targets there link qorvelin_assertions, cmake/hardening.cmake): not the
+module's, nor the tests' that link those targets; every unit with -Wall has
+-Wformat-security.
 """
 import argparse
 import json
@@ -51,6 +53,8 @@ def problems(entry, source_dir, platform):
         found.append("no -D_GLIBCXX_ASSERTIONS")
     if area == "module" and assertions:
         found.append("-D_GLIBCXX_ASSERTIONS on the module's path")
+    elif area not in ("tools", "host") and assertions:
+        found.append("-D_GLIBCXX_ASSERTIONS outside tools/ and host/")
     if "-Wall" in flags and "-Wformat-security" not in flags:
         found.append("-Wall without -Wformat-security")
     return [f"{path}: {p}" for p in found]

@@ -8,7 +8,7 @@
 #include "module/exports.hpp"
 #include "module/records.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 TEST(descriptor_builder, other_types_are_refused_before_the_host_is_asked) {
@@ -23,4 +23,4 @@ TEST(descriptor_builder, other_types_are_refused_before_the_host_is_asked) {
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

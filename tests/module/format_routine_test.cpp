@@ -12,7 +12,7 @@
 #include "tests/reliability/format_call.hpp"
 #include "tests/render/hex_bytes.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 class format_test : public loaded_module_test {
@@ -255,4 +255,4 @@ TEST_F(format_test, nothing_is_written_outside_the_field) {
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -9,7 +9,7 @@
 #include "module/exports.hpp"
 #include "module/host_services.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 using module::encoding_in_locale;
@@ -88,4 +88,4 @@ TEST_F(host_services_test, indicator_switches_to_the_second_pool) {
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

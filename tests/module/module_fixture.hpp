@@ -10,7 +10,7 @@
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 
 class loaded_module_test : public ::testing::Test {
  protected:
@@ -45,4 +45,4 @@ inline bool all_bytes(const void* base, std::size_t from, std::size_t to, unsign
   return true;
 }
 
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -7,7 +7,7 @@
 
 #include "tests/module/module_fixture.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 bool matches(const std::string& text, const char* pattern) {
@@ -198,4 +198,4 @@ TEST_F(image_test, allocator_failure_reports_1016_and_returns_null) {
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

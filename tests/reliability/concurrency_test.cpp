@@ -6,7 +6,7 @@
 #include "tests/module/module_fixture.hpp"
 #include "tests/reliability/concurrent_calls.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 class concurrency_test : public loaded_module_test {};
@@ -53,4 +53,4 @@ TEST_F(concurrency_test, threads_get_the_single_threaded_fields) {
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -10,7 +10,7 @@
 #include "tests/format_edge_values.hpp"
 #include "tests/reliability/format_call.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 
 inline constexpr unsigned thread_count = 8;
 
@@ -52,4 +52,4 @@ inline std::vector<format_outcome> call_concurrently(format_routine routine,
   return outcomes;
 }
 
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -12,7 +12,7 @@
 #include "tests/module/module_fixture.hpp"
 #include "tests/reliability/format_call.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 constexpr std::uint32_t no_memory = 0x80000803;
@@ -219,4 +219,4 @@ TEST_F(fault_injection_test, each_descriptor_request_fails_in_turn) {
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -5,7 +5,7 @@
 #include "tests/module/module_fixture.hpp"
 #include "tests/reliability/concurrent_calls.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 namespace {
 
 class first_call_race_test : public loaded_module_test {};
@@ -27,4 +27,4 @@ TEST_F(first_call_race_test, racing_first_calls_get_the_single_threaded_fields) 
 }
 
 }  // namespace
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

@@ -7,7 +7,7 @@
 
 #include "render/format_request.hpp"
 
-namespace qorvelin::testing {
+namespace qorvelin::test {
 
 inline constexpr std::size_t guard_size = 16;
 inline constexpr unsigned char guard_byte = 0xA5;
@@ -56,4 +56,4 @@ inline std::string asterisks(std::int32_t width) {
   return std::string(static_cast<std::size_t>(width), '*');
 }
 
-}  // namespace qorvelin::testing
+}  // namespace qorvelin::test

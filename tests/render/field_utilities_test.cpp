@@ -31,7 +31,7 @@ struct copy_case {
   std::int32_t result;
 };
 
-TEST(CopyToField, PaddedAndTerminated) {
+TEST(copy_to_field, padded_and_terminated) {
   using namespace std::string_literals;
   const copy_case cases[] = {
       {"abc", 3, 6, "abc   ", 3},
@@ -65,7 +65,7 @@ TEST(CopyToField, PaddedAndTerminated) {
 }
 
 // Overlapping source and destination: the field receives the source as it was.
-TEST(CopyToField, OverlapIsAMove) {
+TEST(copy_to_field, overlap_is_a_move) {
   struct overlap_case {
     int from;
     int to;
@@ -90,7 +90,7 @@ TEST(CopyToField, OverlapIsAMove) {
 }
 
 // Runs longer than the inline chunk moves (32 bytes) take the looping path.
-TEST(CopyToField, LongOverlappingRuns) {
+TEST(copy_to_field, long_overlapping_runs) {
   // A plain array: gcc's bounds analysis misreads a std::string's storage here.
   std::uint8_t b[80];
   std::memset(b, '.', sizeof b);
@@ -110,7 +110,7 @@ TEST(CopyToField, LongOverlappingRuns) {
 // the result is what memmove and blanks give, and nothing past the field is
 // written. The short copies share one code path per size class, so each
 // length is its own case.
-TEST(CopyToField, EveryShortLengthAndShift) {
+TEST(copy_to_field, every_short_length_and_shift) {
   for (std::int32_t length = 0; length <= 40; ++length) {
     for (int shift = -9; shift <= 9; ++shift) {
       for (const std::int32_t extra : {0, 1, 7}) {
@@ -146,7 +146,7 @@ struct justify_case {
   std::int32_t start;
 };
 
-TEST(JustifyField, Modes) {
+TEST(justify_field, modes) {
   const justify_case cases[] = {
       {"  abcd    ", 'r', "      abcd", 4, 6},
       {"  abcd    ", 'R', "      abcd", 4, 6},
@@ -183,7 +183,7 @@ TEST(JustifyField, Modes) {
   }
 }
 
-TEST(JustifyField, LongField) {
+TEST(justify_field, long_field) {
   const std::string text = "abcdefghijklmnopqrstuvwxyz 0123456789";  // 37 bytes
   for (const char mode : {'r', 'l', 'c'}) {
     for (const int start : {0, 3, 13}) {
@@ -202,7 +202,7 @@ TEST(JustifyField, LongField) {
   }
 }
 
-TEST(JustifyField, ZeroWidthAndMissingOuts) {
+TEST(justify_field, zero_width_and_missing_outs) {
   std::uint8_t buffer[buffer_size] = {'a', 'b', ' ', ' '};
   std::int32_t length = -99;
   std::int32_t start = -99;
@@ -220,7 +220,7 @@ TEST(JustifyField, ZeroWidthAndMissingOuts) {
   EXPECT_EQ(text_of(buffer, 4), " ab ");
 }
 
-TEST(FillBytes, SetsExactlyCount) {
+TEST(fill_bytes, sets_exactly_count) {
   std::uint8_t buffer[8];
   std::memset(buffer, guard, sizeof buffer);
   fill_bytes(buffer + 1, '*', 5);

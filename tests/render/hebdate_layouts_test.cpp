@@ -82,15 +82,15 @@ static_assert([] {
 // The field at widths 1 to 24, from the data file the module's and the
 // command-line tests read too.
 std::string tishri_1_5781_field(int width) {
-  return testing::data_field(22177, width);
+  return test::data_field(22177, width);
 }
 
-TEST(HebdateLayouts, Tishri1Of5781AtEveryWidth) {
+TEST(hebdate_layouts, tishri_1_of_5781_at_every_width) {
   for (int width = 1; width <= 24; ++width)
     EXPECT_EQ(justified(tishri_1_5781, width), tishri_1_5781_field(width)) << "width " << width;
 }
 
-TEST(HebdateLayouts, WiderThan24AddsLeadingBlanks) {
+TEST(hebdate_layouts, wider_than_24_adds_leading_blanks) {
   EXPECT_EQ(justified(tishri_1_5781, 30), hex_join({hex_blanks(11), tishri_1_5781_field(19)}));
   for (int width = 25; width <= 64; ++width)
     EXPECT_EQ(justified(tishri_1_5781, width),
@@ -209,7 +209,7 @@ std::string expected_field(const sample& s, int width, const char* cell) {
   return hex_join({hex_blanks(std::atoi(cell + 1)), body});
 }
 
-TEST(HebdateLayouts, FourDatesAtEveryWidth) {
+TEST(hebdate_layouts, four_dates_at_every_width) {
   for (int width = 1; width <= 24; ++width) {
     for (int i = 0; i < 4; ++i) {
       const sample& s = samples[i];
@@ -222,7 +222,7 @@ TEST(HebdateLayouts, FourDatesAtEveryWidth) {
   }
 }
 
-TEST(HebdateLayouts, FurtherCases) {
+TEST(hebdate_layouts, further_cases) {
   struct further_case {
     hebrew_date date;
     int width;
@@ -257,7 +257,7 @@ TEST(HebdateLayouts, FurtherCases) {
 // it, whatever the date (the longest and shortest pieces, years without
 // numeral, the longest year numeral). Widths past 32 take leading blanks
 // before the last 32 bytes, where the text is composed.
-TEST(HebdateLayouts, WritesExactlyTheField) {
+TEST(hebdate_layouts, writes_exactly_the_field) {
   const hebrew_date dates[] = {
       tishri_1_5781,       {3, 15, 13, 0, 5999}, {1, 16, 14, 0, 22999}, {6, 1, 11, 0, 6000},
       {5, 1, 1, 0, 23000}, {3, 29, 1, 0, 23761}, {4, 30, 12, 0, 5342},  {2, 10, 6, 0, 10000},

@@ -44,7 +44,7 @@ int value_of(std::uint8_t code) {
   return -1;
 }
 
-TEST(NumeralLetters, AlphabetByPosition) {
+TEST(numeral_letters, alphabet_by_position) {
   for (int position = 1; position <= 22; ++position)
     EXPECT_EQ(numeral_letter(position), alphabet[position - 1].code) << position;
   EXPECT_EQ(units_letter(9), 0xE8);
@@ -81,7 +81,7 @@ constexpr year_case year_cases[] = {
     {23761, ""},
 };
 
-TEST(YearNumeral, Table) {
+TEST(year_numeral, table) {
   for (const year_case& c : year_cases) {
     numeral_scratch s;
     std::memset(&s, 0xA5, sizeof s);
@@ -91,7 +91,7 @@ TEST(YearNumeral, Table) {
   }
 }
 
-TEST(YearNumeral, NoThousandsLetterFrom23000) {
+TEST(year_numeral, no_thousands_letter_from_23000) {
   for (int year = 23000; year <= 23999; ++year) {
     numeral_scratch s;
     std::memset(&s, 0xA5, sizeof s);
@@ -103,7 +103,7 @@ TEST(YearNumeral, NoThousandsLetterFrom23000) {
 // Every year 1000..22999: thousands letter and geresh, letters below the
 // thousands in falling value that add up to the rest, one closing mark in its
 // place, no final forms, and the day numeral's bytes untouched.
-TEST(YearNumeral, WholeDomainDecodesToTheYear) {
+TEST(year_numeral, whole_domain_decodes_to_the_year) {
   for (int year = 1000; year <= 22999; ++year) {
     numeral_scratch s;
     std::memset(&s, 0xA5, sizeof s);
@@ -140,7 +140,7 @@ TEST(YearNumeral, WholeDomainDecodesToTheYear) {
   }
 }
 
-TEST(DayNumeral, EveryDay) {
+TEST(day_numeral, every_day) {
   constexpr const char* days[31] = {
       "",         "E0 27",    "E1 27",    "E2 27",    "E3 27",    "E4 27",    "E5 27",
       "E6 27",    "E7 27",    "E8 27",    "E9 27",    "E9 22 E0", "E9 22 E1", "E9 22 E2",
@@ -158,7 +158,7 @@ TEST(DayNumeral, EveryDay) {
   }
 }
 
-TEST(DayNumeral, LeavesTheYearNumeralStanding) {
+TEST(day_numeral, leaves_the_year_numeral_standing) {
   numeral_scratch s;
   write_year_numeral(5999, s);
   day_numeral(29, s);
@@ -176,7 +176,7 @@ void expect_slot(const std::uint8_t (&entry)[slot], std::int32_t length, const c
     EXPECT_EQ(entry[i], 0) << code;
 }
 
-TEST(TextTables, EveryMonthCode) {
+TEST(text_tables, every_month_code) {
   struct month_case {
     const char* name;
     const char* numeral;
@@ -206,7 +206,7 @@ TEST(TextTables, EveryMonthCode) {
   }
 }
 
-TEST(TextTables, EveryWeekday) {
+TEST(text_tables, every_weekday) {
   constexpr const char* names[7] = {
       "F8 E0 F9 E5 EF", "F9 F0 E9", "F9 EC E9 F9 E9", "F8 E1 E9 F2 E9",
       "E7 EE E9 F9 E9", "F9 F9 E9", "F9 E1 FA",
@@ -218,7 +218,7 @@ TEST(TextTables, EveryWeekday) {
   }
 }
 
-TEST(TextTables, FixedTexts) {
+TEST(text_tables, fixed_texts) {
   EXPECT_EQ(hex_of(day_fifteen_form, 4), "E8 22 E5 00");
   EXPECT_EQ(hex_of(day_sixteen_form, 4), "E8 22 E6 00");
   EXPECT_EQ(hex_of(hebrew_locale_name, 3), "68 65 00");

@@ -58,10 +58,10 @@ bool has_thousands_letter(std::string_view year) {
   return year.size() >= 3 && static_cast<unsigned char>(year[0]) >= 0xE0 && year[1] == '\'';
 }
 
-class hebrew_fields_test : public testing::loaded_module_test {
+class hebrew_fields_test : public test::loaded_module_test {
  protected:
   void SetUp() override {
-    testing::loaded_module_test::SetUp();
+    test::loaded_module_test::SetUp();
     host.pool().keep_books(false);  // millions of calls
   }
 
