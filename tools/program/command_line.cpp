@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/relative_reading.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -140,12 +141,14 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A negative number ("-0.5", "-inf") is an input, not a cluster of options.
+// A negative number ("-0.5", "-inf") or relative date ("-3 days") is an
+// input, not a cluster of options.
 bool is_negative_number(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
   double value = 0;
   std::string ignored;
-  return parse_day_count(argument, value, ignored);
+  return parse_day_count(argument, value, ignored) ||
+         (argument[1] >= '0' && argument[1] <= '9' && has_relative_items(argument));
 }
 
 enum option_code : int {
@@ -153,6 +156,8 @@ enum option_code : int {
   code_width = 'w',
   code_help = 'h',
   code_hebrew = 'H',
+  code_date = 'd',
+  code_file = 'f',
   code_three_months = '3',
   code_monday = 'M',
   code_version = 256,
@@ -172,6 +177,7 @@ enum option_code : int {
   code_year,
   code_color,
   code_marks,
+  code_input_format,
 };
 
 constexpr option long_options[] = {
@@ -181,6 +187,9 @@ constexpr option long_options[] = {
     {"all-widths", no_argument, nullptr, code_all_widths},
     {"days", no_argument, nullptr, code_days},
     {"hebrew", no_argument, nullptr, code_hebrew},
+    {"date", required_argument, nullptr, code_date},
+    {"file", required_argument, nullptr, code_file},
+    {"input-format", required_argument, nullptr, code_input_format},
     {"millennium", required_argument, nullptr, code_millennium},
     {"month", optional_argument, nullptr, code_month},
     {"year", optional_argument, nullptr, code_year},
@@ -199,7 +208,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
-constexpr char short_options[] = "-:hHw:3M";
+constexpr char short_options[] = "-:hHw:3Md:f:";
 
 // The option as the user wrote it, for a message about it. getopt_long leaves
 // `optind` on the argument after the one at fault, except inside a cluster of
@@ -333,6 +342,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   bool hex = false, days = false, hebrew = false, delimiter_given = false;
   bool width_given = false, millennium_given = false, encoding_given = false, marks_given = false;
   bool month_option = false, year_view = false;
+  std::vector<std::string> dates;  // -d's, as typed
   int month_options = 0, year_options = 0;
   // The first operand is the +FORMAT when it starts with +, as for date.
   const auto add_operand = [&](const char* operand) {
@@ -395,6 +405,18 @@ bool parse_arguments(int argc, char** argv, options& o) {
         return usage_error(code == ':' ? "option " + name + " needs a value"
                                        : "unknown option " + name);
       }
+      case code_date:  // one input, whatever it starts with
+        o.date_option = true;
+        dates.push_back(as_typed(optarg));
+        break;
+      case code_file:
+        if (*optarg == '\0') return usage_error("option -f needs a file, not \"\"");
+        o.input_file = optarg;
+        break;
+      case code_input_format:
+        if (*optarg == '\0') return usage_error("option --input-format needs a format, not \"\"");
+        o.input_format = optarg;
+        break;
       case code_module:
         if (*optarg == '\0') return usage_error("option --module needs a path, not \"\"");
         o.module_path = optarg;
@@ -441,6 +463,28 @@ bool parse_arguments(int argc, char** argv, options& o) {
   }
   for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
 
+  // -d and -f give the inputs as date does: no operands beside them.
+  if (o.date_option && !o.input_file.empty()) {
+    return usage_error("-d and -f give the inputs in two ways: give one");
+  }
+  if ((o.date_option || !o.input_file.empty()) && !o.inputs.empty()) {
+    return usage_error("extra operand " + quoted(o.inputs.front(), '\'') + " (" +
+                       (o.date_option ? "-d" : "-f") + " gives the inputs)");
+  }
+  if (o.date_option) o.inputs = dates;
+  if (o.date_option && o.field != 0) {
+    return usage_error("--field converts a file or standard input: no -d");
+  }
+  if (!o.input_format.empty() && (days || hebrew)) {
+    return usage_error("--input-format reads Gregorian dates: no --days or --hebrew");
+  }
+  if (hebrew) {
+    for (const std::string& input : o.inputs) {
+      if (has_relative_items(input)) {
+        return usage_error(quoted(input) + ": relative dates go without --hebrew");
+      }
+    }
+  }
   // Options that say opposite things are refused whatever their order.
   if (days && hebrew) return usage_error("--days and --hebrew read inputs in two ways: give one");
   if (days) o.kind = input_kind::day_counts;
@@ -454,6 +498,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   // Only the first operand can be the +FORMAT, as for date; a later one that
   // starts with + is a misplaced or second one, unless it is a day count.
   for (const std::string& input : o.inputs) {
+    if (o.date_option) break;  // -d's text is a date, "+1 day" too
     double value = 0;
     std::string ignored;
     if (!input.starts_with('+') ||
@@ -488,7 +533,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   }
   if (o.monday_first && !o.month_view) return usage_error("-M is for --month, -3 and --year");
   // The month or year of a view may come as its one input.
-  if (o.month_view && o.inputs.size() == 1 && o.month.empty()) {
+  if (o.month_view && o.inputs.size() == 1 && o.month.empty() && !o.date_option) {
     o.month = trimmed(o.inputs.front());
     o.inputs.clear();
   }
@@ -507,7 +552,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
     return usage_error("+FORMAT writes one text a date: no --month or --all-widths");
   }
   if (o.month_view) {
-    if (!o.inputs.empty()) {
+    if (!o.inputs.empty() || !o.input_file.empty()) {
       return usage_error(std::string(year_view      ? "--year"
                                      : month_option ? "--month"
                                                     : "-3") +

@@ -13,12 +13,14 @@
 #include <utility>
 #include <vector>
 
-#if defined(_WIN32)
 #include <fcntl.h>
+#if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
 // after windows.h
 #include <shellapi.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "host/module_loader.hpp"
@@ -111,6 +113,32 @@ void write_month(field_output& out) {
   out.writer().field(grid);
 }
 
+// -f FILE: its lines as standard input's; "-" is standard input.
+void convert_file(field_output& output, const std::string& name) {
+  if (names_standard_input(name)) {
+    convert_standard_input(output);
+    return;
+  }
+#if defined(_WIN32)
+  // The name in UTF-8, as every argument: opened by its wide form.
+  const int descriptor =
+      _wopen(std::filesystem::path(std::u8string(name.begin(), name.end())).c_str(),
+             _O_RDONLY | _O_BINARY);
+#else
+  const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+  if (descriptor < 0) {
+    output.fail(0, "cannot read " + tools::quoted(name, '\'') + ": " + std::strerror(errno));
+    return;
+  }
+  convert_standard_input(output, descriptor);
+#if defined(_WIN32)
+  _close(descriptor);
+#else
+  close(descriptor);
+#endif
+}
+
 // A validated width the module refuses is the caller's mistake, said once:
 // the module is asked once, with a value it shows.
 bool check_width(const options& o, const host::loaded_module& module) {
@@ -187,10 +215,13 @@ int run(int argc, char** argv) {
   if (o.month_view) {
     write_month(output);
   } else {
-    if (o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
+    if (o.inputs.empty() && o.input_file.empty()) {
+      o.inputs.emplace_back(o.field != 0 ? "-" : "today");
+    }
+    if (!o.input_file.empty()) convert_file(output, o.input_file);
     for (const std::string& input : o.inputs) {
       if (out.failed()) break;
-      if (names_standard_input(input)) {
+      if (!o.date_option && names_standard_input(input)) {
         convert_standard_input(output);
       } else {
         output.write_input(input, 0);

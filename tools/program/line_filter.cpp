@@ -126,10 +126,10 @@ void convert_field_column(field_output& out, line_reader& reader) {
 
 }  // namespace
 
-void convert_standard_input(field_output& out) {
+void convert_standard_input(field_output& out, int descriptor) {
   field_writer& writer = out.writer();
   line_reader reader(
-      0, [](void* context) { static_cast<field_writer*>(context)->flush(); }, &writer);
+      descriptor, [](void* context) { static_cast<field_writer*>(context)->flush(); }, &writer);
   const options& o = out.settings();
   if (o.field != 0) {
     convert_field_column(out, reader);

@@ -5,6 +5,7 @@
 #include "render/hebdate_format.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
+#include "tools/reading/relative_reading.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -25,6 +26,37 @@ std::string hebrew_hint(std::string_view typed) {
 // reason.
 std::string message_about(std::string_view typed, bool hinted, std::string_view problem) {
   return hinted ? hebrew_hint(typed) : refusal_message(typed, problem);
+}
+
+// "today", "yesterday", "tomorrow", "now": the words every kind of input
+// takes.
+bool is_day_word(std::string_view text) {
+  if (text.empty() || (text[0] != 't' && text[0] != 'y' && text[0] != 'n')) return false;
+  return text == "today" || text == "yesterday" || text == "tomorrow" || text == "now";
+}
+
+// The day and the time of a moment read.
+void take_moment(const written_time& moment, date_reading& reading) {
+  reading.day = host_day_of_date(moment.local.date);
+  reading.timed = moment.timed;
+  if (moment.timed) reading.instant = moment.instant;
+}
+
+// Every form but the plain date: --input-format's alone, or GNU date's.
+bool read_written_date(std::string_view text, const options& o, date_reading& reading,
+                       std::string& problem) {
+  written_time moment;
+  std::string reason;
+  const bool read = o.input_format.empty()
+                        ? read_moment(text, moment, reason)
+                        : parse_with_input_format(text, o.input_format, moment, reason) &&
+                              settle_moment(moment, reason);
+  if (read) {
+    take_moment(moment, reading);
+  } else if (!o.input_format.empty() || reason != not_a_date_form) {
+    problem = reason;
+  }
+  return read;
 }
 
 }  // namespace
@@ -65,14 +97,22 @@ date_reading read_date(std::string_view typed, const options& o) {
   bool read = true;
   bool hinted = false;
   bool whole_day = true;  // all but a day count: the day is the value
-  if (!parse_relative_day(text, reading.day)) {
+  if (is_day_word(text)) {
+    written_time moment;
+    read = read_moment(text, moment, problem);
+    if (read) take_moment(moment, reading);
+  } else {
     switch (o.kind) {
       case input_kind::day_counts:
         read = parse_day_count(text, reading.value, problem);
         whole_day = false;
         break;
       case input_kind::dates:
-        read = parse_gregorian_date(text, reading.day, problem);
+        read = o.input_format.empty() && parse_gregorian_date(text, reading.day, problem);
+        // Not of the plain form: the others, a little slower.
+        if (!read && (!o.input_format.empty() || problem == not_a_date_form)) {
+          read = read_written_date(text, o, reading, problem);
+        }
         // Refused, or read in a year no Gregorian input is likely to mean.
         hinted = (!read || year_4001_to_9999(reading.day)) && looks_like_hebrew_date(text);
         break;
@@ -82,6 +122,7 @@ date_reading read_date(std::string_view typed, const options& o) {
         read = parse_hebrew_date_text(text, o.millennium, named, problem) &&
                resolve_hebrew_date(named, number, reading.hebrew, problem);
         if (read) reading.day = host_day_of_day_number(number);
+        if (!read && has_relative_items(text)) problem = "relative dates go without --hebrew";
         reading.hebrew_read = read;
         break;
       }
@@ -101,6 +142,15 @@ date_reading read_date(std::string_view typed, const options& o) {
   // Toward zero, as the module takes the day of a value it shows.
   if (!whole_day && reading.shown) reading.day = static_cast<host_day>(reading.value);
   return reading;
+}
+
+bool local_instant_of(const date_reading& reading, local_instant& instant, std::string& problem) {
+  if (reading.timed) {
+    instant = reading.instant;
+    return true;
+  }
+  return instant_of_local_time({date_of_host_day_count(reading.day), 0, 0, 0}, false, instant,
+                               problem);
 }
 
 std::string empty_input_message(std::string_view typed) {

@@ -97,6 +97,15 @@ std::int64_t gregorian_year_of(std::int64_t count) {
   return date_of_host_day(count).year;
 }
 
+std::int64_t host_day_of_date(const civil_date& date) {
+  return host_day_in_cycles(in_first_cycle(date.year, date.month, date.day));
+}
+
+civil_date date_of_host_day_count(std::int64_t count) {
+  const auto [date, year] = date_of_host_day(count);
+  return {year, static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
+}
+
 std::string iso_date_of_host_day(std::int64_t count) {
   const auto [date, year] = date_of_host_day(count);
   char text[32];
@@ -135,17 +144,20 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
             (year_digits.size() == 4 || year_digits.size() == 5);
   }
   if (!split) {
-    problem = "not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD";
+    problem = not_a_date_form;
     return false;
   }
-  const std::int32_t year = digits_value(year_digits);
-  const auto month = static_cast<unsigned>(digits_value(month_digits));
+  return check_date(digits_value(year_digits), static_cast<unsigned>(digits_value(month_digits)),
+                    static_cast<unsigned>(digits_value(day_digits)), count, problem);
+}
+
+bool check_date(std::int64_t year, unsigned month, unsigned day, std::int64_t& count,
+                std::string& problem) {
   if (!chrono::month(month).ok()) {
     problem = "no month " + std::to_string(month);
     return false;
   }
-  const date_in_cycle reckoned =
-      in_first_cycle(year, month, static_cast<unsigned>(digits_value(day_digits)));
+  const date_in_cycle reckoned = in_first_cycle(year, month, day);
   if (reckoned.date.day() == chrono::day(0)) {
     problem = "no such date";  // no month has a day 0 to be measured against
     return false;
@@ -153,8 +165,8 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
   if (!reckoned.date.ok()) {
     const auto length =
         static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
-    char year_text[8];
-    std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
+    char year_text[24];
+    std::snprintf(year_text, sizeof year_text, "%04lld", static_cast<long long>(year));
     problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
               " has " + std::to_string(length) + " days";
     return false;

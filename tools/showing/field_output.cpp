@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
@@ -10,6 +12,13 @@
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
+
+namespace {
+bool names_a_file(std::string_view text) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::u8string(text.begin(), text.end()), error);
+}
+}  // namespace
 
 void report(std::string_view message, output_form form) {
   const std::string text =
@@ -27,6 +36,10 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
   reading_ = read_date(text, options_);
+  // An argument that names a file was most likely meant as one.
+  if (reading_.outcome == reading_outcome::refused && line == 0 && names_a_file(text)) {
+    reading_.problem += "; to read the dates in the file, use -f " + quoted(text, '\'');
+  }
   if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
   if (!reading_.hint.empty()) note(line, reading_.hint);
   return reading_.outcome;
