@@ -39,7 +39,7 @@ bool is_day_word(std::string_view text) {
 void take_moment(const written_time& moment, date_reading& reading) {
   reading.day = host_day_of_date(moment.local.date);
   reading.timed = moment.timed;
-  if (moment.timed) reading.instant = moment.instant;
+  if (moment.timed) reading.seconds = moment.instant.seconds;
 }
 
 // Every form but the plain date: --input-format's alone, or GNU date's.
@@ -145,10 +145,7 @@ date_reading read_date(std::string_view typed, const options& o) {
 }
 
 bool local_instant_of(const date_reading& reading, local_instant& instant, std::string& problem) {
-  if (reading.timed) {
-    instant = reading.instant;
-    return true;
-  }
+  if (reading.timed) return local_instant_at(reading.seconds, instant, problem);
   return instant_of_local_time({date_of_host_day_count(reading.day), 0, 0, 0}, false, instant,
                                problem);
 }

@@ -13,6 +13,7 @@
 //   "1985-06-14T23:30Z" read    day 9296 (in Jerusalem: 15 June, 02:30), timed,
 //                               the instant and the local time at it
 //   "3 days ago"       read     the day three days before today, timed
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,10 @@ struct date_reading {
   bool hebrew_read = false;
   hebrew_date hebrew{};
   // Read with a time of day (a date-time, @SECONDS, now, a word for a day or
-  // relative items): the instant and what the local zone shows at it. A
+  // relative items): the instant, in seconds since 1970-01-01 00:00 UTC. A
   // plain date is not timed: its time is local midnight (local_instant_of).
   bool timed = false;
-  local_instant instant;
+  std::int64_t seconds = 0;
   // Read, perhaps not as meant: what the input may have meant instead.
   std::string hint;
   // Refused: the whole message, quoting the input as it was typed.
@@ -54,9 +55,9 @@ struct date_reading {
 // format alone; the plain YYYY-MM-DD is read first, on its own short way.
 date_reading read_date(std::string_view typed, const options& o);
 
-// The instant of a read and shown input, for the time conversions: its own,
-// or for a plain date local midnight; false (with the reason) where the C
-// library's local time does not reach.
+// The instant of a read input and what the local zone shows at it, for the
+// time conversions: its own, or for a plain date local midnight; false (with
+// the reason) where the C library's local time does not reach.
 bool local_instant_of(const date_reading& reading, local_instant& instant, std::string& problem);
 
 // The message for an input that was not read, from the reader's reason. A

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <sstream>
@@ -305,10 +306,11 @@ bool local_instant_at(std::int64_t seconds, local_instant& instant, std::string&
   instant.utc_offset = static_cast<std::int32_t>(seconds_as_utc(instant.local) - seconds);
   instant.daylight_saving = local.tm_isdst > 0;
 #if defined(_WIN32)
-  instant.zone = _tzname[instant.daylight_saving ? 1 : 0];
+  const char* const zone = _tzname[instant.daylight_saving ? 1 : 0];
 #else
-  instant.zone = local.tm_zone != nullptr ? local.tm_zone : "";
+  const char* const zone = local.tm_zone;
 #endif
+  std::snprintf(instant.zone, sizeof instant.zone, "%s", zone != nullptr ? zone : "");
   return true;
 }
 

@@ -40,7 +40,9 @@ struct local_instant {
   civil_time local;
   std::int32_t utc_offset = 0;  // seconds east of UTC
   bool daylight_saving = false;
-  std::string zone;  // the zone's abbreviation there, "IDT"; may be empty
+  // The zone's abbreviation there ("IDT"; may be empty), held in place: a
+  // reading of every line carries one.
+  char zone[16] = {};
 };
 
 // What the local zone shows at `seconds`; false (with the reason) outside

@@ -130,6 +130,43 @@ bool split_date(std::string_view text, std::string_view& year, std::string_view&
          day.size() <= 2;
 }
 
+namespace {
+
+// The reason a year, month and day name no date; out of the way of the
+// dates that are.
+[[gnu::cold, gnu::noinline]] bool refuse_date(std::int64_t year, unsigned month,
+                                              const date_in_cycle& reckoned,
+                                              std::string& problem) {
+  if (!chrono::month(month).ok()) {
+    problem = "no month " + std::to_string(month);
+    return false;
+  }
+  if (reckoned.date.day() == chrono::day(0)) {
+    problem = "no such date";  // no month has a day 0 to be measured against
+    return false;
+  }
+  const auto length =
+      static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
+  char year_text[24];
+  std::snprintf(year_text, sizeof year_text, "%04lld", static_cast<long long>(year));
+  problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
+            " has " + std::to_string(length) + " days";
+  return false;
+}
+
+// check_date, inlined into the plain date's way.
+inline bool checked_date(std::int64_t year, unsigned month, unsigned day, std::int64_t& count,
+                         std::string& problem) {
+  const date_in_cycle reckoned = in_first_cycle(year, chrono::month(month).ok() ? month : 1, day);
+  if (!chrono::month(month).ok() || !reckoned.date.ok()) {
+    return refuse_date(year, month, reckoned, problem);
+  }
+  count = host_day_in_cycles(reckoned);
+  return true;
+}
+
+}  // namespace
+
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
   std::string_view year_digits, month_digits, day_digits;
   bool split = false;
@@ -147,32 +184,13 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
     problem = not_a_date_form;
     return false;
   }
-  return check_date(digits_value(year_digits), static_cast<unsigned>(digits_value(month_digits)),
-                    static_cast<unsigned>(digits_value(day_digits)), count, problem);
+  return checked_date(digits_value(year_digits), static_cast<unsigned>(digits_value(month_digits)),
+                      static_cast<unsigned>(digits_value(day_digits)), count, problem);
 }
 
 bool check_date(std::int64_t year, unsigned month, unsigned day, std::int64_t& count,
                 std::string& problem) {
-  if (!chrono::month(month).ok()) {
-    problem = "no month " + std::to_string(month);
-    return false;
-  }
-  const date_in_cycle reckoned = in_first_cycle(year, month, day);
-  if (reckoned.date.day() == chrono::day(0)) {
-    problem = "no such date";  // no month has a day 0 to be measured against
-    return false;
-  }
-  if (!reckoned.date.ok()) {
-    const auto length =
-        static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
-    char year_text[24];
-    std::snprintf(year_text, sizeof year_text, "%04lld", static_cast<long long>(year));
-    problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
-              " has " + std::to_string(length) + " days";
-    return false;
-  }
-  count = host_day_in_cycles(reckoned);
-  return true;
+  return checked_date(year, month, day, count, problem);
 }
 
 namespace {
