@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
@@ -177,26 +178,46 @@ bool parse_year_last(std::string_view text, civil_date& date, std::string& probl
   return true;
 }
 
-// English month names, with the weekday (which must agree) where RFC 5322
-// puts it.
-constexpr const char* named_month_formats[] = {
-    "%d %b %Y",     "%b %d %Y",     "%b %d, %Y",     "%d %b, %Y",
-    "%a, %d %b %Y", "%a %d %b %Y", "%a, %b %d, %Y", "%a %b %d %Y",
-};
+// English month names, day first or month first.
+constexpr const char* named_month_formats[] = {"%d %b %Y", "%b %d %Y", "%b %d, %Y", "%d %b, %Y"};
+
+// "Fri, 14 Jun 1985": a weekday first, where RFC 5322 puts it; 0 Sunday to
+// 6 Saturday, and the rest of the text after it; -1 for none.
+int leading_weekday(std::string_view& text) {
+  const std::size_t end = text.find_first_of(", ");
+  if (end == std::string_view::npos) return -1;
+  date::fields<chrono::seconds> day{};
+  if (!parse_whole(text.substr(0, end), "%a", day) || !day.wd.ok()) return -1;
+  text = trimmed(text.substr(text[end] == ',' ? end + 1 : end));
+  return static_cast<int>(day.wd.c_encoding());
+}
 
 bool parse_named_month(std::string_view text, civil_date& date, std::string& problem) {
+  const int weekday = leading_weekday(text);
   if (ends_in_two_digit_year(text)) {
     problem = two_digit_year_problem("%d %b %y");
     return false;
   }
   const std::size_t year_length = year_digits_at_end(text);
   for (const char* format : named_month_formats) {
-    date::year_month_day d{};
-    if (year_length == 4 && parse_whole(text, format, d)) {
-      date = {static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-              static_cast<unsigned>(d.day())};
-      return true;
+    // As fields, which date::parse leaves unchecked: check_date says why a
+    // day is not one ("February 2025 has 28 days").
+    date::fields<chrono::seconds> parsed{};
+    if (year_length != 4 || !parse_whole(text, format, parsed)) continue;
+    std::int64_t count = 0;
+    if (!check_date(static_cast<int>(parsed.ymd.year()), static_cast<unsigned>(parsed.ymd.month()),
+                    static_cast<unsigned>(parsed.ymd.day()), count, problem)) {
+      return false;
     }
+    const auto actual = static_cast<int>(((count + 5) % 7 + 7) % 7);  // 1960-01-01 was a Friday
+    if (weekday >= 0 && weekday != actual) {
+      problem = "wrong weekday: " + std::string(text) + " is a " +
+                weekday_english_name(static_cast<std::int32_t>(actual + 1)) + ", not a " +
+                weekday_english_name(static_cast<std::int32_t>(weekday + 1));
+      return false;
+    }
+    date = date_of_host_day_count(count);
+    return true;
   }
   problem = not_a_date_form;
   return false;
@@ -247,17 +268,17 @@ bool parse_time_of_day(std::string_view text, civil_time& time, bool& has_offset
     format += text.find(':', sign) != std::string_view::npos ? " %Ez" : " %z";
     has_offset = true;
   }
-  // A time point, not a duration: date::parse checks the hour and minute
-  // only then. The day is a placeholder; a leap second moves onto the next.
+  // A time point, not a duration: date::parse checks the hour, minute and
+  // second only then (23:59:60 is refused, as GNU date refuses it). The day
+  // is a placeholder.
   date::local_time<chrono::milliseconds> parsed;
   chrono::minutes zone{0};
   if (!parse_whole("1970-01-01 " + std::string(text), format.c_str(), parsed, &zone)) {
     problem = "not a time of the form HH:MM[:SS], with Z, +HH, +HHMM or +HH:MM after it";
     return false;
   }
-  const auto since = chrono::floor<chrono::seconds>(parsed.time_since_epoch()).count();
-  time.date = date_of_host_day_count(host_day_of_date(time.date) + since / seconds_per_day);
-  const std::int64_t of_day = since % seconds_per_day;
+  const std::int64_t of_day =
+      chrono::floor<chrono::seconds>(parsed.time_since_epoch()).count();  // [0, 86399]
   time.hour = static_cast<std::int32_t>(of_day / 3600);
   time.minute = static_cast<std::int32_t>(of_day / 60 % 60);
   time.second = static_cast<std::int32_t>(of_day % 60);
