@@ -23,8 +23,7 @@ constexpr std::int64_t seconds_per_day = 86400;
 constexpr std::int64_t unix_epoch_host_day =
     (chrono::sys_days{chrono::year{1970} / 1 / 1} - host_epoch).count();
 
-constexpr std::string_view outside_clock =
-    "outside the years the C library's local time reaches";
+constexpr std::string_view outside_clock = "outside the years the C library's local time reaches";
 
 // The text as a whole by one date::parse format: false unless every byte
 // was taken.
@@ -154,7 +153,8 @@ bool parse_year_last(std::string_view text, civil_date& date, std::string& probl
     return false;
   }
   date::year_month_day month_first{}, day_first{};
-  const bool as_month_first = !dots && year_length == 4 && parse_whole(text, "%m/%d/%Y", month_first);
+  const bool as_month_first =
+      !dots && year_length == 4 && parse_whole(text, "%m/%d/%Y", month_first);
   const bool as_day_first =
       year_length == 4 && parse_whole(text, dots ? "%d.%m.%Y" : "%d/%m/%Y", day_first);
   if (as_month_first && as_day_first && month_first != day_first) {

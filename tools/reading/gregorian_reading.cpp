@@ -135,8 +135,7 @@ namespace {
 // The reason a year, month and day name no date; out of the way of the
 // dates that are.
 [[gnu::cold, gnu::noinline]] bool refuse_date(std::int64_t year, unsigned month,
-                                              const date_in_cycle& reckoned,
-                                              std::string& problem) {
+                                              const date_in_cycle& reckoned, std::string& problem) {
   if (!chrono::month(month).ok()) {
     problem = "no month " + std::to_string(month);
     return false;

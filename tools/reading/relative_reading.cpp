@@ -50,8 +50,8 @@ const unit_name* unit_of(std::string_view word) {
 
 // 0 Sunday to 6 Saturday, in full or as GNU date shortens them; -1 for none.
 std::int32_t weekday_of(std::string_view word) {
-  constexpr std::array<std::string_view, 7> names = {
-      "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+  constexpr std::array<std::string_view, 7> names = {"sunday",   "monday", "tuesday", "wednesday",
+                                                     "thursday", "friday", "saturday"};
   constexpr std::array<std::string_view, 4> more = {"tues", "wednes", "thur", "thurs"};
   constexpr std::array<std::int32_t, 4> more_days = {2, 3, 4, 4};
   for (std::int32_t d = 0; d < 7; ++d) {
