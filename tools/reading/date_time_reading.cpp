@@ -300,15 +300,15 @@ std::size_t time_start(std::string_view text) {
   return std::string_view::npos;
 }
 
-bool instant_written(std::int64_t seconds, written_time& time, std::string& problem) {
+}  // namespace
+
+bool time_at_instant(std::int64_t seconds, written_time& time, std::string& problem) {
   if (!local_instant_at(seconds, time.instant, problem)) return false;
   time.local = time.instant.local;
   time.timed = true;
   time.has_instant = true;
   return true;
 }
-
-}  // namespace
 
 bool local_instant_at(std::int64_t seconds, local_instant& instant, std::string& problem) {
   const auto clock = static_cast<std::time_t>(seconds);
@@ -381,7 +381,7 @@ bool parse_written_time(std::string_view text, written_time& time, std::string& 
   time = {};
   if (text.starts_with('@')) {
     std::int64_t seconds = 0;
-    return parse_epoch_seconds(text, seconds, problem) && instant_written(seconds, time, problem);
+    return parse_epoch_seconds(text, seconds, problem) && time_at_instant(seconds, time, problem);
   }
   const std::size_t start = time_start(text);
   if (start == std::string_view::npos) {
@@ -397,7 +397,7 @@ bool parse_written_time(std::string_view text, written_time& time, std::string& 
   }
   time.timed = true;
   if (!has_offset) return true;
-  return instant_written(seconds_as_utc(time.local) - offset.count() * 60, time, problem);
+  return time_at_instant(seconds_as_utc(time.local) - offset.count() * 60, time, problem);
 }
 
 bool parse_with_input_format(std::string_view text, const std::string& format, written_time& time,
@@ -419,7 +419,7 @@ bool parse_with_input_format(std::string_view text, const std::string& format, w
   time.local.second = static_cast<std::int32_t>(of_day % 60);
   time.timed = of_day != 0 || offset != no_offset;
   if (offset == no_offset) return true;
-  return instant_written(since - offset.count() * 60, time, problem);
+  return time_at_instant(since - offset.count() * 60, time, problem);
 }
 
 }  // namespace qorvelin::tools

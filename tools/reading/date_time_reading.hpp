@@ -67,6 +67,9 @@ struct written_time {
   local_instant instant;     // when has_instant
 };
 
+// An instant as a written time: what the local zone shows at `seconds`.
+bool time_at_instant(std::int64_t seconds, written_time& time, std::string& problem);
+
 // One of the forms above (and YYYY-MM-DD, YYYYMMDD), or false with the
 // reason. Only reached once the plain ISO date has failed.
 bool parse_written_time(std::string_view text, written_time& time, std::string& problem);

@@ -8,8 +8,6 @@ namespace qorvelin::tools {
 
 namespace {
 
-constexpr std::int64_t seconds_per_day = 86400;
-
 bool same_word(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -169,14 +167,6 @@ civil_date moved(const civil_date& date, const relative_items& items) {
   return date_of_host_day_count(first + (date.day - 1) + items.days);
 }
 
-bool instant_at(std::int64_t seconds, written_time& moment, std::string& problem) {
-  if (!local_instant_at(seconds, moment.instant, problem)) return false;
-  moment.local = moment.instant.local;
-  moment.timed = true;
-  moment.has_instant = true;
-  return true;
-}
-
 }  // namespace
 
 bool split_relative_items(std::string_view text, std::string_view& head, relative_items& items) {
@@ -209,7 +199,7 @@ bool read_moment(std::string_view text, written_time& moment, std::string& probl
   const bool relative = split_relative_items(text, head, items);
   if (head.empty()) {
     moment = {};
-    if (!instant_at(current_seconds(), moment, problem)) return false;
+    if (!time_at_instant(current_seconds(), moment, problem)) return false;
   } else if (!parse_written_time(head, moment, problem) || !settle_moment(moment, problem)) {
     return false;
   }
@@ -236,9 +226,8 @@ bool read_moment(std::string_view text, written_time& moment, std::string& probl
         !instant_of_local_time(moment.local, false, moment.instant, problem)) {
       return false;
     }
-    if (!instant_at(moment.instant.seconds + items.seconds, moment, problem)) return false;
+    if (!time_at_instant(moment.instant.seconds + items.seconds, moment, problem)) return false;
   }
-  (void)seconds_per_day;
   return true;
 }
 
