@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Linux module and shows it at work: loads it as a host does and
 # prints what the host learns from it, then formats a few dates. It needs only
-# CMake, a C++20 compiler, Ninja or Make and the date library's header: run as
-# root, it installs those that are missing (scripts/install_packages.sh),
+# CMake, a C++20 compiler, Ninja or Make, FriBidi's headers (for hebdate's
+# visual order) and the date library's header (for the dates it reads): run
+# as root, it installs those that are missing (scripts/install_packages.sh),
 # otherwise it names them. The tests and their tools are test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,7 +17,8 @@ if ! command -v "${CXX:-c++}" > /dev/null; then
   missing+=(g++)
 fi
 command -v ninja > /dev/null || command -v make > /dev/null || missing+=(ninja-build)
-# hebdate reads dates with the header-only parser of Howard Hinnant's date library.
+command -v pkg-config > /dev/null || missing+=(pkg-config)
+pkg-config --exists fribidi 2> /dev/null || missing+=(libfribidi-dev)
 [ -e /usr/include/date/date.h ] || missing+=(libhowardhinnant-date-dev)
 [ ${#missing[@]} -eq 0 ] || scripts/install_packages.sh "${missing[@]}"
 generator=()

@@ -9,7 +9,7 @@
 // letter values, the pieces put together and justified by copy_to_field and
 // justify_field. So is every scratch block as it comes back: the date block
 // with that date's record, the numeral block with a fresh block of the host's
-// into which day_numeral and year_numeral (render/reference.hpp) wrote the
+// into which day_numeral and year_numeral (render/hebrew_text.hpp) wrote the
 // same date's numerals.
 //
 // Input (little-endian, short inputs are zero-padded), see fuzz/make_corpus.py:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset fuzz) and runs each for SECONDS (default
-# 60), one after the other: hebdate_format_fuzz (the module's format routine)
-# and hebdate_inputs_fuzz (the program's readers and quoting), or those named
+# 60), one after the other: hebdate_format_fuzz (the module's format routine),
+# hebdate_inputs_fuzz (the program's readers and quoting) and month_view_fuzz
+# (the month view's reading and drawing), or those named
 # in QORVELIN_FUZZ_TARGETS. Each starts from the stored corpus in
 # fuzz/corpus/TARGET and what earlier runs found in build/fuzz/corpus/TARGET,
 # where new inputs go. Further arguments go to libFuzzer, e.g. -fork=8 to run
@@ -22,15 +23,16 @@ if [ "${1:-}" = --refresh ]; then
 fi
 seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))
-targets=(${QORVELIN_FUZZ_TARGETS:-hebdate_format_fuzz hebdate_inputs_fuzz})
+targets=(${QORVELIN_FUZZ_TARGETS:-hebdate_format_fuzz hebdate_inputs_fuzz month_view_fuzz})
 dir=build/fuzz
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 mkdir -p "$dir/findings"
 
 # Longest input each target reads: the format's 76-byte record; a reader
-# byte, a millennium byte and a text longer than any the readers take.
-declare -A max_len=([hebdate_format_fuzz]=76 [hebdate_inputs_fuzz]=512)
+# byte, a millennium byte and a text longer than any the readers take; the
+# month view's five bytes of options and today, and a month's text.
+declare -A max_len=([hebdate_format_fuzz]=76 [hebdate_inputs_fuzz]=512 [month_view_fuzz]=64)
 
 # "cov: C ft: F corp: N" of the first or last (head or tail, $2) progress
 # line of the log $1.

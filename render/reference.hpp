@@ -9,7 +9,6 @@
 //   copy_to_field(t, 3, f, 2)    "ab"           cut to the field
 //   copy_to_field(t, 3, f, ~3)   "abc\0"        terminated: room ~width = 3
 //   justify_field(f, 10, 'r')    "  ab cd   " -> "     ab cd"
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>

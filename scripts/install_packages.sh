@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64 wine wine64 python3-pefile
   clang clang-tidy clang-format libclang-rt-14-dev llvm-14
   help2man groff man-db mandoc bash-completion dpkg-dev unzip lintian
-  libfribidi-bin
+  libfribidi-bin libfribidi-dev pkg-config
   faketime
 )
 [ $# -eq 0 ] || packages=("$@")

@@ -11,7 +11,6 @@ Each input is written with +%:F, the Gregorian date hebdate read. Zones are
 given as POSIX TZ strings, which glibc and the Windows C run-time both take,
 and on Linux as tzdata names too; the clock is faketime's.
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -20,7 +19,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from program_run import run_program  # noqa: E402
-from hebdate_test import Runner  # noqa: E402
+import hebdate_test  # noqa: E402
 
 # A Wednesday afternoon; faketime holds the clock there.
 CLOCK = "2027-01-06 15:00:00"
@@ -161,7 +160,9 @@ NOT_FOR_THE_ORACLE = {"14/06/1985", "14.6.1985", "1.12.2025",
 def run(r, args, tz, clock=None, stdin=None, cwd=None):
     env = dict(os.environ, TZ=tz)
     prefix = ["faketime", clock] if clock else []
-    done = run_program(prefix + r.prefix + args, r.emulated, input=stdin, env=env, cwd=cwd,
+    # Absolute: some checks run in a folder of their own.
+    program = [os.path.abspath(p) if os.path.exists(p) else p for p in r.prefix]
+    done = run_program(prefix + program + args, r.emulated, input=stdin, env=env, cwd=cwd,
                        timeout=120)
     return done.returncode, done.stdout.decode(), done.stderr.decode()
 
@@ -323,19 +324,5 @@ CHECKS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--emulator")
-    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
-    args = parser.parse_args()
-    # Absolute: some checks run in a folder of their own.
-    runner = Runner(os.path.abspath(args.program),
-                    os.path.abspath(args.emulator) if args.emulator else None)
-    for name in args.checks:
-        CHECKS[name](runner, args)
-    return 1 if runner.failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(hebdate_test.main(CHECKS))

@@ -8,7 +8,6 @@ usage: hebdate_reading_test.py --program PATH [--emulator PATH] CHECK...
 The invisible characters are Python's own (unicodedata: categories Cf, Zl
 and Zp), independent of the program's list.
 """
-import argparse
 import os
 import shutil
 import sys
@@ -16,7 +15,7 @@ import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from program_run import run_program  # noqa: E402
-from hebdate_test import Runner  # noqa: E402
+import hebdate_test  # noqa: E402
 
 
 def escapes(text):
@@ -83,8 +82,14 @@ def check_clock_past_32767(r, _):
     if faketime is None:
         print("note: no faketime: the clock is not moved")
         return
+    # faketime preloads its library ahead of a sanitizer's runtime, which
+    # then need not come first.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                 "verify_asan_link_order=0"]))
+
     def run_at(clock, args):
-        done = run_program([faketime, clock] + r.prefix + args, r.emulated, timeout=120)
+        done = run_program([faketime, clock] + r.prefix + args, r.emulated, timeout=120, env=env)
         return done.returncode, done.stdout, done.stderr
 
     outside = (b'hebdate: "today": outside the dates the format shows, 1 January 1582 to 29 '
@@ -103,17 +108,5 @@ CHECKS = {
 }
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--emulator")
-    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
-    args = parser.parse_args()
-    runner = Runner(args.program, args.emulator)
-    for name in args.checks:
-        CHECKS[name](runner, args)
-    return 1 if runner.failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(hebdate_test.main(CHECKS))

@@ -113,6 +113,10 @@ ERROR_CASES = [
     (["--month", "2026/3-1"], None, '"2026/3-1": not a month of the form YYYY-MM', 1),
     (["--month", "2026-03-01"], None, '"2026-03-01": not a month of the form YYYY-MM', 1),
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
+    # Past <chrono>'s year 32767: refused, not shown as the year it wraps to.
+    (["--month", "70000-01"], None, '"70000-01": outside the dates the format shows', 1),
+    (["-3", "--month", "85536-02"], None, '"85536-02": outside the dates the format shows', 1),
+    (["--year", "70000"], None, '"70000": outside the dates the format shows', 1),
     (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
     (["-H", "30 Heshvan 5784"], None,
      "hebdate: invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days", 1),
@@ -297,6 +301,39 @@ SIDE_BY_SIDE = [
      'hebdate: "1582-01": the days before 1 January 1582 are outside the dates the format '
      "shows\n"),
 ]
+
+# The first and last days the format shows at or near a month's edge: a
+# month that holds them is shown whole, with no message; one that reaches
+# past them is cut there, and said. (arguments, exit status, message, the
+# edge's day in the view: 1 January 1582 is 27 Tevet 5342, and 26 December
+# 20000 is 29 Tishri 23761)
+FIRST_DAY, LAST_DAY = ' 1 \u05db"\u05d6', '26 \u05db"\u05d8'
+MONTH_EDGES = [
+    (["--month", "1582-01"], 0, "", FIRST_DAY),
+    (["-M", "--month", "1582-1"], 0, "", FIRST_DAY),
+    (["-3", "--month", "1582-02"], 0, "", FIRST_DAY),
+    (["--year", "1582"], 0, "", FIRST_DAY),
+    (["-H", "--month", "Shevat 5342"], 0, "", None),
+    (["-H", "-3", "--month", "Shevat 5342"], 1,
+     '"Shevat 5342": the days before 1 January 1582 are outside the dates the format shows',
+     FIRST_DAY),
+    (["--month", "20000-11"], 0, "", None),
+    (["-H", "--month", "Elul 23760"], 0, "", None),
+    (["--month", "20000-12"], 1,
+     '"20000-12": the days after 29 Tishri 23761 are outside the dates the format shows',
+     LAST_DAY),
+    (["-H", "-3", "--month", "Elul 23760"], 1,
+     '"Elul 23760": the days after 29 Tishri 23761 are outside the dates the format shows',
+     LAST_DAY),
+    (["--year", "20000"], 1,
+     '"20000": the days after 29 Tishri 23761 are outside the dates the format shows', LAST_DAY),
+]
+
+# A clock past the format's last day (and past <chrono>'s year 32767): every
+# view of today is refused before the calendar is asked about it.
+FAR_CLOCK = "67556-06-01"
+FAR_CLOCK_VIEWS = [["--month"], ["-H", "--month"], ["-3"], ["-H", "-3"], ["--year"],
+                   ["-H", "--year"], ["-H", "--month", "tomorrow"]]
 
 LRM = "\u200e"
 MARK_ON, MARK_OFF = b"\x1b[7m", b"\x1b[27m"
@@ -675,6 +712,11 @@ def check_month_views(r, _):
     rc, out, err = r.run(["--encoding", "windows-1255"] + MONTH_VIEWS[0][0])
     r.expect("month view in Windows-1255", (rc, out.replace(b"\xfd", b""), err),
              (0, MONTH_VIEWS[0][1].encode("cp1255"), b""))
+    for args, status, message, edge in MONTH_EDGES:
+        rc, out, err = r.run(args)
+        shown = without_marks(out).decode()
+        r.expect(f"{args} at the format's edge", (rc, edge is None or edge in shown, err.decode()),
+                 (status, True, f"hebdate: {message}\n" if message else ""))
     # "-3" stays a day count with --days.
     r.expect("--days -3", r.run(["--days", "--hex", "-3"]), r.run(["--days", "--hex", "--", "-3"]))
 
@@ -805,10 +847,30 @@ def check_today_mark(r, _):
                                   env=env)
             rc, out, err = done.returncode, done.stdout, done.stderr
         r.expect(f"{args} on {day}", (rc, without_marks(out), err), (0, view.encode(), b""))
+    if not faketime:
+        return
+    far = [faketime, FAR_CLOCK + " 12:00:00"]
+    wrapped = subprocess.run(far + r.prefix + ["+%:F", "today"], capture_output=True,
+                             timeout=120, env=env).stdout
+    if wrapped.startswith(b"2020-"):
+        print(f"note: today on {FAR_CLOCK} is read as {wrapped!r}, a year wrapped at 32767: "
+              "the views of that clock are not run")
+        return
+    for args in FAR_CLOCK_VIEWS:
+        done = subprocess.run(far + r.prefix + args, capture_output=True, timeout=120, env=env)
+        asked = "tomorrow" if "tomorrow" in args else "today"
+        r.expect(f"{args} on {FAR_CLOCK}", (done.returncode, done.stdout, done.stderr.decode()),
+                 (1, b"", f'hebdate: "{asked}": outside the dates the format shows, 1 January '
+                          "1582 to 29 Tishri 23761 (day counts -138061 to 6589335)\n"))
 
 
 def month_lines(out):
     return without_marks(out).decode().split("\n")[:-1]
+
+
+def centred(text, width):
+    """`text` centred as the month views centre a heading: the odd column right."""
+    return " " * ((width - len(text)) // 2) + text if text else ""
 
 
 def check_month_side_by_side(r, _):
@@ -817,8 +879,9 @@ def check_month_side_by_side(r, _):
         rc, out, err = r.run(args)
         lines = month_lines(out)
         in_year = year_heading is not None
-        if in_year:
-            r.expect(f"{args} heading", [line.strip() for line in lines[:3]], year_heading + [""])
+        if in_year:  # column for column, over the three months
+            r.expect(f"{args} heading", lines[:3],
+                     [centred(line, 3 * width + 2 * gap) for line in year_heading] + [""])
             lines = lines[3:]
         months = [month_lines(r.run(single)[1]) for single in singles]
         wanted = []
@@ -827,16 +890,14 @@ def check_month_side_by_side(r, _):
             for i in range(max(len(m) for m in row)):
                 cells = [m[i] if i < len(m) else "" for m in row] + [""] * (3 - len(row))
                 if in_year and i == 0:  # under the year, each month's name alone
-                    cells = [cell.strip().rsplit(" ", 1)[0] for cell in cells]
+                    cells = [centred(cell.strip().rsplit(" ", 1)[0], width) for cell in cells]
                 wanted.append(cells)
         got = []
-        for i, line in enumerate(lines):
+        for line in lines:
             if not line:
                 continue
-            cells = [line[at:at + width].rstrip() for at in range(0, 3 * (width + gap), width + gap)]
-            if in_year and (i == 0 or not lines[i - 1]):
-                cells = [cell.strip() for cell in cells]
-            got.append(cells)
+            got.append([line[at:at + width].rstrip()
+                        for at in range(0, 3 * (width + gap), width + gap)])
         r.expect(f"{args}", (rc, got, err.decode()), (1 if message else 0, wanted, message))
 
 
@@ -880,17 +941,19 @@ CHECKS = {
 }
 
 
-def main():
+def main(checks=CHECKS):
+    """Runs the named checks of `checks` (this driver's, or another's that
+    shares its runner)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--emulator")
     parser.add_argument("--empty-module")
     parser.add_argument("--version", default="")
-    parser.add_argument("checks", nargs="+", choices=sorted(CHECKS))
+    parser.add_argument("checks", nargs="+", choices=sorted(checks))
     args = parser.parse_args()
     runner = Runner(args.program, args.emulator)
     for name in args.checks:
-        CHECKS[name](runner, args)
+        checks[name](runner, args)
     return 1 if runner.failures else 0
 
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/relative_reading.hpp"
@@ -341,34 +342,52 @@ bool parse_delimiter(std::string_view value, options& o) {
   return true;
 }
 
-}  // namespace
+// What the command line gave, as the getopt_long loop found it, before any
+// option is weighed against another.
+enum given : std::uint32_t {
+  given_days = 1U << 0,
+  given_hebrew = 1U << 1,
+  given_millennium = 1U << 2,
+  given_hex = 1U << 3,
+  given_encoding = 1U << 4,
+  given_marks = 1U << 5,
+  given_format = 1U << 6,
+  given_month = 1U << 7,  // --month
+  given_three = 1U << 8,  // -3
+  given_year = 1U << 9,   // --year
+  given_monday = 1U << 10,
+  given_width = 1U << 11,
+  given_all_widths = 1U << 12,
+  given_field = 1U << 13,
+  given_delimiter = 1U << 14,
+  given_append = 1U << 15,
+  given_header = 1U << 16,
+  given_inputs = 1U << 17,        // an input besides a view's month or year
+  given_other_inputs = 1U << 18,  // an input other than -
+  given_date = 1U << 19,          // -d
+  given_file = 1U << 20,          // -f
+  given_input_format = 1U << 21,
+};
+constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
-bool parse_arguments(int argc, char** argv, options& o) {
-  // getopt_long reads a copy in which negative numbers start with a blank,
-  // so that it passes them on as inputs; trimming takes the blank off again.
-  std::vector<std::string> arguments(argv, argv + argc);
-  std::vector<char*> pointers;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0 && is_negative_number(arguments[i])) arguments[i].insert(0, 1, ' ');
-    pointers.push_back(arguments[i].data());
-  }
-  // "-3" is the day count -3 with --days, elsewhere the three-month view.
-  std::vector<std::size_t> dash_threes;  // in o.inputs
-  pointers.push_back(nullptr);
-  char** const args = pointers.data();
-  // An input as typed, without that blank.
+struct given_arguments {
+  std::uint32_t flags = 0;
+  int month_count = 0, year_count = 0;
+  std::vector<std::size_t> dash_threes;  // where in o.inputs an argument "-3" went
+  std::vector<std::string> dates;        // -d's, as typed
+};
+
+// The first part: the getopt_long loop, each option into `o` or `given`.
+// False after a message, for an option that is unknown, ambiguous, missing
+// its value or given a bad one.
+bool read_arguments(int argc, char** argv, char** args, options& o, given_arguments& given) {
+  // An input as typed, without the blank blank_negative_numbers gave it.
   const auto as_typed = [&](const char* argument) {
     for (int i = 0; i < argc; ++i) {
       if (args[i] == argument) return std::string(argv[i]);
     }
     return std::string(argument);
   };
-
-  bool hex = false, days = false, hebrew = false, delimiter_given = false;
-  bool width_given = false, millennium_given = false, encoding_given = false, marks_given = false;
-  bool month_option = false, year_view = false;
-  std::vector<std::string> dates;  // -d's, as typed
-  int month_options = 0, year_options = 0;
   // The first operand is the +FORMAT when it starts with +, as for date.
   const auto add_operand = [&](const char* operand) {
     if (o.inputs.empty() && o.format.empty() && operand[0] == '+') {
@@ -385,7 +404,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
     switch (code) {
       case code_input:
         if (std::strcmp(optarg, " -3") == 0 && std::strcmp(argv[optind - 1], "-3") == 0) {
-          dash_threes.push_back(o.inputs.size());
+          given.dash_threes.push_back(o.inputs.size());
         }
         add_operand(optarg);  // getopt_long's optarg is the argument itself
         break;
@@ -403,15 +422,16 @@ bool parse_arguments(int argc, char** argv, options& o) {
         break;
       case code_all_widths:
         o.all_widths = true;
+        given.flags |= given_all_widths;
         break;
       case code_days:
-        days = true;
+        given.flags |= given_days;
         break;
       case code_hebrew:
-        hebrew = true;
+        given.flags |= given_hebrew;
         break;
       case code_hex:
-        hex = true;
+        given.flags |= given_hex;
         break;
       case ':':  // a value missing, or (mingw-w64) one given to an option without
       case '?': {
@@ -431,16 +451,18 @@ bool parse_arguments(int argc, char** argv, options& o) {
                                        : "unknown option " + name);
       }
       case code_date:  // one input, whatever it starts with
-        o.date_option = true;
-        dates.push_back(as_typed(optarg));
+        given.dates.push_back(as_typed(optarg));
+        given.flags |= given_date;
         break;
       case code_file:
         if (*optarg == '\0') return usage_error("option -f needs a file, not \"\"");
         o.input_file = optarg;
+        given.flags |= given_file;
         break;
       case code_input_format:
         if (*optarg == '\0') return usage_error("option --input-format needs a format, not \"\"");
         o.input_format = optarg;
+        given.flags |= given_input_format;
         break;
       case code_module:
         if (*optarg == '\0') return usage_error("option --module needs a path, not \"\"");
@@ -448,27 +470,31 @@ bool parse_arguments(int argc, char** argv, options& o) {
         break;
       case code_delimiter:  // untrimmed: a tab is a delimiter
         if (!parse_delimiter(optarg, o)) return false;
-        delimiter_given = true;
+        given.flags |= given_delimiter;
         break;
       case code_append:
         o.append = true;
+        given.flags |= given_append;
         break;
       case code_header:
         o.header = true;
+        given.flags |= given_header;
         break;
       // The month or year of a view may follow as its one input, as in
       // "--month 2026-12"; without one the view is of today's.
       case code_month:
       case code_year:
-        (code == code_year ? year_view : month_option) = true;
-        ++(code == code_year ? year_options : month_options);
+        given.flags |= code == code_year ? given_year : given_month;
+        ++(code == code_year ? given.year_count : given.month_count);
         if (optarg != nullptr) o.month = trimmed(optarg);
         break;
       case code_three_months:
         o.three_months = true;
+        given.flags |= given_three;
         break;
       case code_monday:
         o.monday_first = true;
+        given.flags |= given_monday;
         break;
       case code_color:
         if (optarg == nullptr) {
@@ -479,49 +505,82 @@ bool parse_arguments(int argc, char** argv, options& o) {
         break;
       default:
         if (!parse_value(code, trimmed(optarg), o)) return false;
-        width_given = width_given || code == code_width;
-        millennium_given = millennium_given || code == code_millennium;
-        encoding_given = encoding_given || code == code_encoding;
-        marks_given = marks_given || code == code_marks;
+        if (code == code_width) given.flags |= given_width;
+        if (code == code_millennium) given.flags |= given_millennium;
+        if (code == code_encoding) given.flags |= given_encoding;
+        if (code == code_marks) given.flags |= given_marks;
+        if (code == code_field) given.flags |= given_field;
         break;
     }
   }
   for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
+  if (!o.format.empty()) given.flags |= given_format;
+  return true;
+}
 
-  // -d and -f give the inputs as date does: no operands beside them.
-  if (o.date_option && !o.input_file.empty()) {
-    return usage_error("-d and -f give the inputs in two ways: give one");
+// The argv adjustments, each for its own reason.
+
+// A negative number ("-0.5", "-inf") is an input, not a cluster of options:
+// getopt_long reads a copy in which each starts with a blank, so that it
+// passes them on as inputs, and trimming takes the blank off again.
+std::vector<std::string> blank_negative_numbers(int argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (is_negative_number(arguments[i])) arguments[i].insert(0, 1, ' ');
   }
-  if ((o.date_option || !o.input_file.empty()) && !o.inputs.empty()) {
+  return arguments;
+}
+
+// "-3" is the day count -3 with --days, elsewhere the three-month view: the
+// blanked copy made it an input, which is taken back as the option.
+void reread_dash_threes(options& o, given_arguments& given) {
+  if (o.kind == input_kind::day_counts || given.dash_threes.empty()) return;
+  for (auto at = given.dash_threes.rbegin(); at != given.dash_threes.rend(); ++at) {
+    o.inputs.erase(o.inputs.begin() + static_cast<std::ptrdiff_t>(*at));
+  }
+  o.three_months = true;
+  given.flags |= given_three;
+}
+
+// The month or year of a view may come as its one input ("--month 2026-12"
+// reads the month as --month's input when getopt_long leaves it apart).
+void take_view_operand(options& o) {
+  if (o.month_view && o.inputs.size() == 1 && o.month.empty()) {
+    o.month = trimmed(o.inputs.front());
+    o.inputs.clear();
+  }
+}
+
+// -d and -f give the inputs, as for date: no operand beside them (but the
+// +FORMAT). -d's texts are then the inputs, "-" and "+1 day" too.
+bool take_date_options(options& o, given_arguments& given) {
+  if ((given.flags & (given_date | given_file)) == 0) return true;
+  if (!o.inputs.empty()) {
     return usage_error("extra operand " + quoted(o.inputs.front(), '\'') + " (" +
-                       (o.date_option ? "-d" : "-f") + " gives the inputs)");
+                       ((given.flags & given_date) != 0 ? "-d" : "-f") + " gives the inputs)");
   }
-  if (o.date_option) o.inputs = dates;
-  if (o.date_option && o.field != 0) {
-    return usage_error("--field converts a file or standard input: no -d");
-  }
-  if (!o.input_format.empty() && (days || hebrew)) {
-    return usage_error("--input-format reads Gregorian dates: no --days or --hebrew");
-  }
-  if (hebrew) {
-    for (const std::string& input : o.inputs) {
-      if (has_relative_items(input)) {
-        return usage_error(quoted(input) + ": relative dates go without --hebrew");
-      }
+  given.flags |= given_inputs;
+  if ((given.flags & given_date) == 0) return true;
+  o.date_option = true;
+  o.inputs = std::move(given.dates);
+  given.flags |= given_other_inputs;
+  return true;
+}
+
+// With --hebrew, relative items name no Hebrew date.
+bool check_relative_inputs(const options& o) {
+  if (o.kind != input_kind::hebrew_dates) return true;
+  for (const std::string& input : o.inputs) {
+    if (has_relative_items(input)) {
+      return usage_error(quoted(input) + ": relative dates go without --hebrew");
     }
   }
-  // Options that say opposite things are refused whatever their order.
-  if (days && hebrew) return usage_error("--days and --hebrew read inputs in two ways: give one");
-  if (days) o.kind = input_kind::day_counts;
-  if (hebrew) o.kind = input_kind::hebrew_dates;
-  if (millennium_given && !hebrew) return usage_error("--millennium goes with --hebrew");
-  if (hex && encoding_given) {
-    return usage_error("--hex and --encoding choose the output in two ways: give one");
-  }
-  if (hex) o.form = output_form::hex;
-  if (marks_given && o.format.empty()) return usage_error("--marks goes with +FORMAT");
-  // Only the first operand can be the +FORMAT, as for date; a later one that
-  // starts with + is a misplaced or second one, unless it is a day count.
+  return true;
+}
+
+// Only the first operand can be the +FORMAT, as for date; a later one that
+// starts with + is a misplaced or second one, unless it is a day count.
+bool check_plus_operands(const options& o) {
   for (const std::string& input : o.inputs) {
     if (o.date_option) break;  // -d's text is a date, "+1 day" too
     double value = 0;
@@ -533,12 +592,10 @@ bool parse_arguments(int argc, char** argv, options& o) {
     if (!o.format.empty()) return usage_error("extra operand " + quoted(input, '\''));
     return usage_error(quoted(input) + ": a +FORMAT comes before the inputs");
   }
-  if (o.kind != input_kind::day_counts && !dash_threes.empty()) {
-    for (auto at = dash_threes.rbegin(); at != dash_threes.rend(); ++at) {
-      o.inputs.erase(o.inputs.begin() + static_cast<std::ptrdiff_t>(*at));
-    }
-    o.three_months = true;
-  }
+  return true;
+}
+
+bool check_unvalidated_width(const options& o) {
   if (!o.validate && o.width < 1) {
     return usage_error("width " + std::to_string(o.width) +
                        ": without validation the module needs a width of at least 1");
@@ -547,47 +604,93 @@ bool parse_arguments(int argc, char** argv, options& o) {
     return usage_error("width " + std::to_string(o.width) + ": without validation at most " +
                        std::to_string(largest_unvalidated_width));
   }
-  o.month_view = month_option || o.three_months || year_view;
-  o.year_view = year_view;
-  if (month_options > 1 || year_options > 1) {
-    return usage_error(month_options > 1 ? "--month given twice: give one month"
-                                         : "--year given twice: give one year");
-  }
-  if (year_view && (month_option || o.three_months)) {
-    return usage_error("--year shows a whole year: no --month or -3");
-  }
-  if (o.monday_first && !o.month_view) return usage_error("-M is for --month, -3 and --year");
-  // The month or year of a view may come as its one input.
-  if (o.month_view && o.inputs.size() == 1 && o.month.empty() && !o.date_option) {
-    o.month = trimmed(o.inputs.front());
-    o.inputs.clear();
-  }
-  if (o.field == 0 && (delimiter_given || o.append || o.header)) {
-    return usage_error("--delimiter, --append and --header go with --field");
-  }
-  if (o.field != 0) {
-    for (const std::string& input : o.inputs) {
-      if (trimmed(input) != "-") {
-        return usage_error("--field converts standard input: no inputs but -");
-      }
+  return true;
+}
+
+// Options that say opposite things, or one that goes only with another,
+// refused whatever their order. A row is refused when any option of `one`
+// was given and, for `excludes`, any of `other` too; for `needs`, none of
+// `other`. The first row that applies gives the message.
+enum class rule : std::uint8_t { excludes, needs };
+struct conflict {
+  std::uint32_t one;
+  rule kind;
+  std::uint32_t other;
+  const char* message;
+};
+constexpr conflict conflicts[] = {
+    {given_date, rule::excludes, given_file, "-d and -f give the inputs in two ways: give one"},
+    {given_days, rule::excludes, given_hebrew,
+     "--days and --hebrew read inputs in two ways: give one"},
+    {given_input_format, rule::excludes, given_days | given_hebrew,
+     "--input-format reads Gregorian dates: no --days or --hebrew"},
+    {given_millennium, rule::needs, given_hebrew, "--millennium goes with --hebrew"},
+    {given_hex, rule::excludes, given_encoding,
+     "--hex and --encoding choose the output in two ways: give one"},
+    {given_marks, rule::needs, given_format, "--marks goes with +FORMAT"},
+    {given_year, rule::excludes, given_month | given_three,
+     "--year shows a whole year: no --month or -3"},
+    {given_monday, rule::needs, given_view, "-M is for --month, -3 and --year"},
+    {given_delimiter | given_append | given_header, rule::needs, given_field,
+     "--delimiter, --append and --header go with --field"},
+    {given_field, rule::excludes, given_date, "--field converts a file or standard input: no -d"},
+    {given_field, rule::excludes, given_other_inputs,
+     "--field converts standard input: no inputs but -"},
+    {given_field, rule::excludes, given_all_widths,
+     "--field writes one field a line: no --all-widths"},
+    {given_format, rule::excludes, given_view | given_all_widths,
+     "+FORMAT writes one text a date: no --month or --all-widths"},
+    {given_year, rule::excludes, given_inputs, "--year takes no inputs besides the year"},
+    {given_month, rule::excludes, given_inputs, "--month takes no inputs besides the month"},
+    {given_three, rule::excludes, given_inputs, "-3 takes no inputs besides the month"},
+    {given_view, rule::excludes,
+     given_all_widths | given_hex | given_days | given_width | given_field,
+     "--month shows fields of width 24 as text: no --all-widths, --hex, --days, -w or --field"},
+};
+
+bool check_conflicts(std::uint32_t flags) {
+  for (const conflict& c : conflicts) {
+    const bool other = (flags & c.other) != 0;
+    if ((flags & c.one) != 0 && (c.kind == rule::excludes ? other : !other)) {
+      return usage_error(c.message);
     }
-    if (o.all_widths) return usage_error("--field writes one field a line: no --all-widths");
   }
-  if (!o.format.empty() && (o.month_view || o.all_widths)) {
-    return usage_error("+FORMAT writes one text a date: no --month or --all-widths");
+  return true;
+}
+
+}  // namespace
+
+bool parse_arguments(int argc, char** argv, options& o) {
+  std::vector<std::string> arguments = blank_negative_numbers(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  given_arguments given;
+  if (!read_arguments(argc, argv, pointers.data(), o, given)) return false;
+
+  const std::uint32_t flags = given.flags;
+  if ((flags & given_days) != 0 && (flags & given_hebrew) == 0) o.kind = input_kind::day_counts;
+  if ((flags & given_hebrew) != 0 && (flags & given_days) == 0) o.kind = input_kind::hebrew_dates;
+  if ((flags & given_hex) != 0 && (flags & given_encoding) == 0) o.form = output_form::hex;
+  reread_dash_threes(o, given);
+  o.year_view = (given.flags & given_year) != 0;
+  o.month_view = (given.flags & given_view) != 0;
+  take_view_operand(o);
+  for (const std::string& input : o.inputs) {
+    given.flags |= given_inputs;
+    if (trimmed(input) != "-") given.flags |= given_other_inputs;
   }
-  if (o.month_view) {
-    if (!o.inputs.empty() || !o.input_file.empty()) {
-      return usage_error(std::string(year_view      ? "--year"
-                                     : month_option ? "--month"
-                                                    : "-3") +
-                         " takes no inputs besides the " + (year_view ? "year" : "month"));
-    }
-    if (o.all_widths || hex || days || width_given || o.field != 0) {
-      return usage_error(
-          "--month shows fields of width 24 as text: no --all-widths, --hex, --days, -w or "
-          "--field");
-    }
+  if (!take_date_options(o, given)) return false;
+
+  if (given.month_count > 1) return usage_error("--month given twice: give one month");
+  if (given.year_count > 1) return usage_error("--year given twice: give one year");
+  if (!check_conflicts(given.flags) || !check_plus_operands(o) || !check_unvalidated_width(o) ||
+      !check_relative_inputs(o)) {
+    return false;
+  }
+  // Without inputs: standard input for --field, else today.
+  if (!o.month_view && o.inputs.empty() && o.input_file.empty()) {
+    o.inputs.emplace_back(o.field != 0 ? "-" : "today");
   }
   return true;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "render/format_request.hpp"
-#include "tools/reading/hebrew_reading.hpp"
-#include "tools/text/output_writer.hpp"
+#include "tools/reading/hebrew_millennium.hpp"
+#include "tools/text/output_form.hpp"
 
 namespace qorvelin::tools {
 
@@ -18,9 +18,6 @@ enum class color_when { never, always, terminal };
 // Without validation the module writes whatever width it is given; the
 // program keeps that to a field it can hold.
 inline constexpr std::int32_t largest_unvalidated_width = 4096;
-// Years without a thousands letter can be put in any millennium the format's
-// years reach (its last year, 23761, is in the 24th).
-inline constexpr std::int32_t last_millennium = 24;
 
 struct options {
   std::int32_t width = hebdate_max_width;

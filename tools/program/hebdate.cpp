@@ -10,15 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #if defined(_WIN32)
 #include <io.h>
-#include <windows.h>
-// after windows.h
-#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -27,6 +23,7 @@
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/program/console.hpp"
 #include "tools/program/line_filter.hpp"
 #include "tools/program/module_location.hpp"
 #include "tools/program/module_report.hpp"
@@ -44,39 +41,6 @@
 
 namespace qorvelin::tools {
 namespace {
-
-#if defined(_WIN32)
-// The console's output code page before hebdate chose UTF-8, 0 while it has
-// not; put back however the program ends, a console break included.
-UINT code_page_before = 0;
-
-void restore_code_page() {
-  if (code_page_before != 0) SetConsoleOutputCP(code_page_before);
-  code_page_before = 0;
-}
-
-BOOL WINAPI on_console_break(DWORD) {
-  restore_code_page();
-  restore_console_mode();
-  return FALSE;  // and on to the default handler, which ends the program
-}
-
-void use_utf8_console() {
-  code_page_before = GetConsoleOutputCP();
-  SetConsoleCtrlHandler(on_console_break, TRUE);
-  SetConsoleOutputCP(CP_UTF8);
-}
-
-struct code_page_guard {
-  code_page_guard() = default;
-  code_page_guard(const code_page_guard&) = delete;
-  code_page_guard& operator=(const code_page_guard&) = delete;
-  ~code_page_guard() {
-    restore_code_page();
-    restore_console_mode();
-  }
-};
-#endif
 
 constexpr int exit_done = 0;
 constexpr int exit_inputs_failed = 1;
@@ -96,21 +60,25 @@ int finish_output(int status, int earlier_error) {
 }
 
 // --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew months.
-void write_month(field_output& out) {
+void write_month(field_output& out, console& terminal) {
   const options& o = out.settings();
-  const auto field_of = [&](std::int64_t count, std::string& field) {
-    std::string_view bytes;
-    if (!out.format(o.month, 0, static_cast<double>(count), hebdate_max_width, bytes)) {
-      return false;
-    }
-    field.assign(bytes);
-    return true;
-  };
-  std::string grid;
-  if (const std::string hint = month_hint(o); !hint.empty()) out.note(0, hint);
-  run_month_view(
-      o, field_of, [&](const std::string& message) { out.fail(0, message); }, grid);
-  out.writer().field(grid);
+  const host_day today = local_today();
+  month_request request;
+  std::string problem;
+  if (!read_month_request(o, today, request, problem)) {
+    out.fail(0, problem);
+    return;
+  }
+  if (!request.hint.empty()) out.note(0, request.hint);
+  for (const std::string& message : request.left_out) out.fail(0, message);
+  month_control control;
+  control.hebrew_months = o.kind == input_kind::hebrew_dates;
+  control.monday_first = o.monday_first;
+  control.layout = o.year_view      ? month_layout::year
+                   : o.three_months ? month_layout::three
+                                    : month_layout::one;
+  if (terminal.marks_today(o.color)) control.marked_day = today;
+  out.writer().field(month_view_text(request, control));
 }
 
 // -f FILE: its lines as standard input's; "-" is standard input.
@@ -158,7 +126,7 @@ bool check_width(const options& o, const host::loaded_module& module) {
 }
 
 // `argv`: on Windows in UTF-8 from the wide command line, elsewhere as given.
-int run(int argc, char** argv) {
+int run(int argc, char** argv, console& terminal) {
   options o;
   if (!parse_arguments(argc, argv, o)) return exit_usage;
   if (o.help) {
@@ -174,7 +142,7 @@ int run(int argc, char** argv) {
   host.pool().keep_books(false);
   std::filesystem::path path;
   std::string error;
-  if (!locate_module(o.module_path, path, error)) {
+  if (!locate_module(o.module_path, path, error) || !module_file_usable(path, error)) {
     report(printable(error), o.form);  // the path as typed, in the loader's words too
     finish_output(exit_module, 0);
     return exit_module;
@@ -197,9 +165,7 @@ int run(int argc, char** argv) {
   }
   if (!check_width(o, *module)) return exit_usage;
 
-#if defined(_WIN32)
-  if (o.form == output_form::utf8 && _isatty(_fileno(stdout))) use_utf8_console();
-#endif
+  if (o.form == output_form::utf8) terminal.show_utf8();
   // A template writes its text in the output encoding itself.
   date_template format;
   const template_options format_options{
@@ -209,60 +175,31 @@ int run(int argc, char** argv) {
     usage_error(error);
     return exit_usage;
   }
-  field_writer out(
+  field_writer writer(
       stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
-  field_output output(o, *module, out, o.format.empty() ? nullptr : &format);
+  field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
-    write_month(output);
+    write_month(out, terminal);
   } else {
-    if (o.inputs.empty() && o.input_file.empty()) {
-      o.inputs.emplace_back(o.field != 0 ? "-" : "today");
-    }
-    if (!o.input_file.empty()) convert_file(output, o.input_file);
+    if (!o.input_file.empty()) convert_file(out, o.input_file);
     for (const std::string& input : o.inputs) {
-      if (out.failed()) break;
+      if (writer.failed()) break;
       if (!o.date_option && names_standard_input(input)) {
-        convert_standard_input(output);
+        convert_standard_input(out);
       } else {
-        output.write_input(input, 0);
+        out.write_input(input, 0);
       }
     }
   }
-  out.flush();
-  return finish_output(output.failures() == 0 ? exit_done : exit_inputs_failed, out.error());
+  writer.flush();
+  return finish_output(out.failures() == 0 ? exit_done : exit_inputs_failed, writer.error());
 }
 
 }  // namespace
 }  // namespace qorvelin::tools
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
-  // Fields are bytes: no line-end translation either way. Messages too end
-  // in LF, as the fields do.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  _setmode(_fileno(stdin), _O_BINARY);
-  // The arguments in UTF-8, as on Linux: the narrow ones are in the ANSI code
-  // page, which cannot hold a Hebrew date typed in another.
-  std::vector<std::string> utf8_arguments;
-  std::vector<char*> pointers;
-  int count = 0;
-  if (wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count); wide != nullptr) {
-    for (int i = 0; i < count; ++i) {
-      const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-      std::string argument(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-      WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
-      argument.resize(argument.size() - 1);
-      utf8_arguments.push_back(std::move(argument));
-    }
-    LocalFree(wide);
-    for (std::string& argument : utf8_arguments) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    argc = count;
-    argv = pointers.data();
-  }
-  // The console's code page and mode as they were, on every return from run().
-  const qorvelin::tools::code_page_guard guard;
-#endif
-  return qorvelin::tools::run(argc, argv);
+  // The console as it was, on every return from run().
+  qorvelin::tools::console terminal(argc, argv);
+  return qorvelin::tools::run(argc, argv, terminal);
 }

@@ -12,9 +12,10 @@ namespace qorvelin::tools {
 
 namespace {
 
-// A text field of a record: up to its first zero byte, never past the field.
+// The text of a fixed-size character field of a module record: up to its
+// first zero byte, never past the field.
 template <std::size_t size>
-std::string_view field_text(const char (&field)[size]) {
+std::string_view record_text(const char (&field)[size]) {
   const void* zero = std::memchr(field, 0, size);
   return {field, zero == nullptr
                      ? size
@@ -74,7 +75,7 @@ void print_module_info(std::FILE* out, const host::loaded_module& module,
 
   const module::format_info& format = module.format();
   std::fprintf(out, "format name record (descriptor query 1)\n");
-  print_text(out, "name", field_text(format.name));
+  print_text(out, "name", record_text(format.name));
   std::fprintf(out, "  %-16s %u\n", "name length", unsigned{format.name_length});
   std::fprintf(out, "  %-16s %u\n", "greatest width", unsigned{format.max_width});
   std::fprintf(out,
@@ -84,7 +85,7 @@ void print_module_info(std::FILE* out, const host::loaded_module& module,
 
   const module::module_descriptor& descriptor = module.descriptor();
   std::fprintf(out, "module descriptor\n");
-  print_text(out, "name", field_text(descriptor.name));
+  print_text(out, "name", record_text(descriptor.name));
   std::fprintf(out,
                "  %-16s offset 0: %u, offset 2: 0x%04X, offset 4: %" PRIu32 ", offset 8: %" PRIu32
                ", offset 32: %" PRIu32 "\n",
@@ -95,11 +96,11 @@ void print_module_info(std::FILE* out, const host::loaded_module& module,
 
   const module::image_information& image = module.image();
   std::fprintf(out, "image information (mcn_main)\n");
-  print_text(out, "tag", field_text(image.tag));
-  print_text(out, "short release", field_text(image.short_release));
-  print_text(out, "long release", field_text(image.long_release));
-  print_text(out, "build date", field_text(image.build_date));
-  print_text(out, "level", field_text(image.level));
+  print_text(out, "tag", record_text(image.tag));
+  print_text(out, "short release", record_text(image.short_release));
+  print_text(out, "long release", record_text(image.long_release));
+  print_text(out, "build date", record_text(image.build_date));
+  print_text(out, "level", record_text(image.level));
   std::fprintf(out, "  %-16s %" PRIu32 "\n", "build value", image.build_value);
   std::fprintf(out, "  %-16s offset 28: %" PRIu32 "\n", "fixed value", image.eight);
   print_text(out, "notice", image.notice == nullptr ? std::string_view("(null)") : image.notice);
@@ -133,10 +134,10 @@ void print_module_info(std::FILE* out, const host::loaded_module& module,
 void print_module_version(std::FILE* out, const host::loaded_module& module,
                           const std::filesystem::path& path) {
   const module::image_information& image = module.image();
-  const std::string_view name = field_text(module.descriptor().name);
-  const std::string_view release = field_text(image.short_release);
-  const std::string_view long_release = field_text(image.long_release);
-  const std::string_view built = field_text(image.build_date);
+  const std::string_view name = record_text(module.descriptor().name);
+  const std::string_view release = record_text(image.short_release);
+  const std::string_view long_release = record_text(image.long_release);
+  const std::string_view built = record_text(image.build_date);
   std::fprintf(out, "module %.*s %.*s (%.*s, built %.*s) from %s\n", static_cast<int>(name.size()),
                name.data(), static_cast<int>(release.size()), release.data(),
                static_cast<int>(long_release.size()), long_release.data(),

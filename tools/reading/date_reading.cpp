@@ -72,25 +72,23 @@ std::string refusal_message(std::string_view typed, std::string_view problem) {
   return quoted(typed) + ": " + std::string(problem);
 }
 
-std::string month_hint(const options& o) {
-  const std::string_view text = trimmed(o.month);
-  const std::size_t separator = text.find_first_of("-/");
-  if (o.kind != input_kind::dates || o.year_view || separator == std::string_view::npos) return "";
-  // Its first day, as the month view reads it.
-  const std::string first = std::string(text) + text[separator] + "1";
-  std::int64_t count = 0;
-  std::string problem;
-  if (!parse_gregorian_date(first, count, problem) || !year_4001_to_9999(count) ||
-      !looks_like_hebrew_date(first)) {
-    return "";
-  }
-  return hebrew_hint(o.month);
-}
-
 date_reading read_date(std::string_view typed, const options& o) {
   date_reading reading;
+  read_date(typed, o, reading);
+  return reading;
+}
+
+void read_date(std::string_view typed, const options& o, date_reading& reading) {
+  reading.outcome = reading_outcome::empty;
+  reading.value = 0;
+  reading.shown = false;
+  reading.day = 0;
+  reading.hebrew_read = false;
+  reading.timed = false;
+  reading.hint.clear();
+  reading.problem.clear();
   const std::string_view text = trimmed(typed);
-  if (text.empty()) return reading;
+  if (text.empty()) return;
   // Each reader gives its reason; the message that quotes what was typed is
   // made once, below.
   std::string problem;
@@ -134,14 +132,14 @@ date_reading read_date(std::string_view typed, const options& o) {
     (read ? reading.hint : reading.problem) = message_about(typed, hinted, problem);
   if (!read) {
     reading.outcome = reading_outcome::refused;
-    return reading;
+    return;
   }
   reading.outcome = reading_outcome::read;
   if (whole_day) reading.value = static_cast<double>(reading.day);
   reading.shown = hebdate_value_accepted(reading.value);
   // Toward zero, as the module takes the day of a value it shows.
   if (!whole_day && reading.shown) reading.day = static_cast<host_day>(reading.value);
-  return reading;
+  return;
 }
 
 bool local_instant_of(const date_reading& reading, local_instant& instant, std::string& problem) {

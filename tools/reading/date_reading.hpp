@@ -53,7 +53,11 @@ struct date_reading {
 // "tomorrow" and "now" in every kind. Dates take GNU date's forms
 // (date_time_reading.hpp, relative_reading.hpp), or with --input-format that
 // format alone; the plain YYYY-MM-DD is read first, on its own short way.
+// The second form fills a record the caller keeps
+// from input to input: a filter then builds and moves no record a line, and
+// its strings keep their room.
 date_reading read_date(std::string_view typed, const options& o);
+void read_date(std::string_view typed, const options& o, date_reading& reading);
 
 // The instant of a read input and what the local zone shows at it, for the
 // time conversions: its own, or for a plain date local midnight; false (with
@@ -75,10 +79,6 @@ std::string empty_input_message(std::string_view typed);
 // The Hebrew date of a read and shown day: the one read, or the calendar's
 // through the checked conversion. False for a day the format does not show.
 bool hebrew_date_of_reading(const date_reading& reading, hebrew_date& date);
-
-// The same hint for the Gregorian month of --month or -3 ("5785-07"), which
-// is still shown; empty for any other.
-std::string month_hint(const options& o);
 
 // Whether an input names standard input: "-", with any blanks about it.
 bool names_standard_input(std::string_view typed);

@@ -26,10 +26,9 @@
 #include <string_view>
 
 #include "calendar/hebrew_date.hpp"
+#include "tools/reading/hebrew_millennium.hpp"
 
 namespace qorvelin::tools {
-
-inline constexpr std::int32_t default_millennium = 6;
 
 // What a text says, before the calendar is asked whether such a day exists.
 struct hebrew_date_text {

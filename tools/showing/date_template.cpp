@@ -4,9 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "render/hebrew_numerals.hpp"
-#include "render/reference.hpp"
-#include "render/text_tables.hpp"
+#include "render/hebrew_text.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"

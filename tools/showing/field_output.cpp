@@ -35,7 +35,7 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
 }
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
-  reading_ = read_date(text, options_);
+  read_date(text, options_, reading_);
   // An argument that names a file was most likely meant as one.
   if (reading_.outcome == reading_outcome::refused && line == 0 && names_a_file(text)) {
     reading_.problem += "; to read the dates in the file, use -f " + quoted(text, '\'');

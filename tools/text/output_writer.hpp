@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/text/output_form.hpp"
 #include "tools/text/text_converter.hpp"
 
 namespace qorvelin::tools {
-
-enum class output_form { utf8, windows_1255, hex };
 
 // `bytes` in hexadecimal as --hex writes a field ("20 E0 27"), 3 * size - 1
 // characters at `to`; the end of them.
