@@ -108,7 +108,9 @@ TEST(date_template, conversions_flags_and_options) {
       {nisan_8, "%:F", cp1255_hebrew, "2025-04-06"},
       // %n %t %%, and what is no conversion, as it stands.
       {nisan_15, "%%d%n%t%%", utf8_ascii, "%d\n\t%"},
-      {nisan_15, "%Q %Ek %OB %:H %^-Z %5:z %", utf8_ascii, "%Q %Ek %OB %:H %^-Z %5:z %"},
+      // (%Z and %:z are the time's since it has conversions: %J and %:q
+      // stand where they stood.)
+      {nisan_15, "%Q %Ek %OB %:H %^-J %5:q %::H %", utf8_ascii, "%Q %Ek %OB %:H %^-J %5:q %::H %"},
       {nisan_15, "%\u05D0%B", utf8_ascii, "%\u05D0ניסן"},
       {nisan_15, "", utf8_ascii, ""},
   };

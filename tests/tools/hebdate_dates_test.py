@@ -314,6 +314,52 @@ def check_input_format(r, _):
              (0, "2025-07-06\tx\n", ""))
 
 
+# +FORMAT's conversions of the time, for the instant read.
+TIME_FORMAT = "+%H %I %k %l %M %S %p %T %R %r %s %z %:z %::z %:::z"
+TIME_CASES = [
+    ("UTC0", "1985-06-14T23:30:15+03:00",
+     "20 08 20  8 30 15 PM 20:30:15 20:30 08:30:15 PM 487629015 +0000 +00:00 +00:00:00 +00"),
+    # A plain date is local midnight.
+    ("EST5EDT", "1985-06-14",
+     "00 12  0 12 00 00 AM 00:00:00 00:00 12:00:00 AM 487569600 -0400 -04:00 -04:00:00 -04"),
+    ("EST5EDT", "1985-01-14 12:05",
+     "12 12 12 12 05 00 PM 12:05:00 12:05 12:05:00 PM 474570300 -0500 -05:00 -05:00:00 -05"),
+    ("IST-2", "@1700000000",
+     "00 12  0 12 13 20 AM 00:13:20 00:13 12:13:20 AM 1700000000 +0200 +02:00 +02:00:00 +02"),
+    ("UTC0", "2025-01-01 23:30 +1 hour",
+     "00 12  0 12 30 00 AM 00:30:00 00:30 12:30:00 AM 1735777800 +0000 +00:00 +00:00:00 +00"),
+]
+
+
+def check_times(r, _):
+    for tz, text, wanted in TIME_CASES:
+        r.expect(f"TZ={tz} {text}", run(r, [TIME_FORMAT, "-d", text], tz), (0, wanted + "\n", ""))
+    # The zone's name, where the C library names it as tzdata does.
+    if not r.emulated:
+        r.expect("%Z", run(r, ["+%Z %Z", "-d", "1985-06-14", "-d", "1985-01-14T12:00Z"],
+                           "America/New_York"), (0, "EDT EDT\nEST EST\n", ""))
+
+
+def check_gnu_date_times(r, _):
+    # The local time, the offset and the zone of each instant as GNU date
+    # shows them, in zones with daylight-saving time and of half hours.
+    if shutil.which("date") is None or shutil.which("faketime") is None:
+        print("note: no date or faketime: no reference")
+        return
+    time_format = TIME_FORMAT + " %Z"
+    texts = [text for text, _ in ZONE_CASES if text not in NOT_FOR_THE_ORACLE]
+    cases = [(tz, None, text) for tz in ("Asia/Jerusalem", "America/New_York", "Asia/Kolkata")
+             for text in texts]
+    cases += [("Asia/Jerusalem", CLOCK, text) for text, _ in CLOCK_CASES]
+    for tz, clock, text in cases:
+        prefix = ["faketime", clock] if clock else []
+        reference = subprocess.run(prefix + ["date", "-d", text, time_format], capture_output=True,
+                                   env=dict(os.environ, TZ=tz, LC_ALL="C"), timeout=60)
+        r.expect(f"TZ={tz} {text!r} {time_format} as date writes it",
+                 run(r, [time_format, "-d", text], tz, clock),
+                 (0, reference.stdout.decode(), ""))
+
+
 CHECKS = {
     "zones": check_zones,
     "refused": check_refused,
@@ -321,6 +367,8 @@ CHECKS = {
     "gnu_date": check_gnu_date,
     "options": check_options,
     "input_format": check_input_format,
+    "times": check_times,
+    "gnu_date_times": check_gnu_date_times,
 }
 
 

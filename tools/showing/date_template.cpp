@@ -7,6 +7,7 @@
 #include "render/hebrew_text.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
+#include "tools/showing/time_conversions.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -23,7 +24,11 @@ bool one_of(std::string_view set, char c) {
 
 // Whether modifier and conversion name a piece; any other is written as it
 // stands, as date does.
-bool known_conversion(char modifier, char conversion) {
+bool known_conversion(char modifier, int colons, char conversion) {
+  if (is_time_conversion(conversion, modifier == ':' ? colons : 0) &&
+      (modifier == 0 || modifier == ':')) {
+    return true;
+  }
   switch (modifier) {
     case 0:
       return one_of("demYyABnt%", conversion);
@@ -47,6 +52,7 @@ void date_template::piece::put(std::string_view text) {
 bool date_template::compile(std::string_view text, const template_options& options,
                             std::string& problem) {
   options_ = options;
+  shows_time_ = false;
   items_.clear();
   const bool utf8_text = is_valid_utf8(text);
 
@@ -106,8 +112,15 @@ bool date_template::compile(std::string_view text, const template_options& optio
       }
     }
     if (j < text.size() && one_of("EO:", text[j])) it.modifier = text[j++];
-    if (j < text.size() && known_conversion(it.modifier, text[j])) {
+    // %::z and %:::z, as date has them.
+    if (it.modifier == ':') it.colons = 1;
+    while (it.modifier == ':' && it.colons < 3 && j + 1 < text.size() && text[j] == ':') {
+      ++it.colons;
+      ++j;
+    }
+    if (j < text.size() && known_conversion(it.modifier, it.colons, text[j])) {
       it.conversion = text[j++];
+      shows_time_ = shows_time_ || is_time_conversion(it.conversion, it.colons);
       items_.push_back(std::move(it));
     } else {
       // The character after the modifiers, whole, with them.
@@ -121,9 +134,14 @@ bool date_template::compile(std::string_view text, const template_options& optio
 }
 
 bool date_template::make_piece(const item& it, const hebrew_date& date, std::int64_t count,
-                               piece& p, std::string& problem) const {
+                               const local_instant& instant, piece& p, std::string& problem) const {
   p.size = 0;
   p.numeric = false;
+  if (is_time_conversion(it.conversion, it.colons)) {
+    p.size = write_time_conversion(it.conversion, it.colons, instant, p.bytes, sizeof p.bytes,
+                                   p.numeric);
+    return true;
+  }
   numeral_scratch scratch{};
   const auto put_number = [&](std::int32_t value, std::int32_t digits, char fill) {
     std::string number = std::to_string(value);
@@ -274,8 +292,8 @@ void date_template::append_encoded(std::string_view windows_1255, std::string& o
   }
 }
 
-bool date_template::write(const hebrew_date& date, std::int64_t count, std::string& out,
-                          std::string& problem) {
+bool date_template::write(const hebrew_date& date, std::int64_t count, const local_instant& instant,
+                          std::string& out, std::string& problem) {
   out.clear();
   piece p;
   for (const item& it : items_) {
@@ -283,7 +301,7 @@ bool date_template::write(const hebrew_date& date, std::int64_t count, std::stri
       out.append(it.text);
       continue;
     }
-    if (!make_piece(it, date, count, p, problem)) return false;
+    if (!make_piece(it, date, count, instant, p, problem)) return false;
     append(it, p, out);
   }
   return true;

@@ -10,6 +10,8 @@
 //   %A  weekday name: ראשון    %EA      Latin weekday name: Sunday
 //   %B  month name: ניסן       %EB      Latin month name: Nisan, Adar II
 //   %n newline, %t tab, %% a percent sign
+//   %H %M %S %T %R %s %z %Z %p and the other conversions of the time, for
+//       the instant read (time_conversions.hpp)
 //   %:X the Gregorian date's own conversion X of the C library's strftime, for
 //       X one of a A b B d j m U w W x y Y, and F (%Y-%m-%d), D (%m/%d/%y) and
 //       e (%d blank-padded); English names, as in the C locale
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "tools/reading/date_time_reading.hpp"
 #include "tools/text/text_converter.hpp"
 
 namespace qorvelin::tools {
@@ -60,16 +63,26 @@ class date_template {
   // encoding or a width is too large.
   bool compile(std::string_view text, const template_options& options, std::string& problem);
 
-  // The text for host day count `count`, whose Hebrew date is `date`, into
-  // `out` (replaced). False with `problem` when a Gregorian conversion meets
-  // a year after last_gregorian_template_year.
-  bool write(const hebrew_date& date, std::int64_t count, std::string& out, std::string& problem);
+  // Whether a conversion shows the time: the caller then makes the instant.
+  bool shows_time() const { return shows_time_; }
+
+  // The text for host day count `count`, whose Hebrew date is `date`, at
+  // `instant` (read where shows_time()), into `out` (replaced). False with
+  // `problem` when a Gregorian conversion meets a year after
+  // last_gregorian_template_year.
+  bool write(const hebrew_date& date, std::int64_t count, const local_instant& instant,
+             std::string& out, std::string& problem);
+  // The same for a template that shows no time (shows_time() false).
+  bool write(const hebrew_date& date, std::int64_t count, std::string& out, std::string& problem) {
+    return write(date, count, local_instant{}, out, problem);
+  }
 
  private:
   struct item {
-    char conversion = 0;  // 0 for literal text
-    char modifier = 0;    // 0, 'E', 'O' or ':'
-    char pad = 0;         // 0, '-', '_' or '0'
+    char conversion = 0;     // 0 for literal text
+    char modifier = 0;       // 0, 'E', 'O' or ':'
+    std::int8_t colons = 0;  // with ':', 1 to 3 of them (%:::z)
+    char pad = 0;            // 0, '-', '_' or '0'
     bool upper = false;
     std::int32_t width = 0;  // 0: the conversion's own
     std::string text;        // a literal, already in the output encoding
@@ -81,12 +94,13 @@ class date_template {
     bool numeric = false;  // digits, padded on the left with zeros or blanks
     void put(std::string_view text);
   };
-  bool make_piece(const item& it, const hebrew_date& date, std::int64_t count, piece& p,
-                  std::string& problem) const;
+  bool make_piece(const item& it, const hebrew_date& date, std::int64_t count,
+                  const local_instant& instant, piece& p, std::string& problem) const;
   void append(const item& it, piece& p, std::string& out);
   void append_encoded(std::string_view windows_1255, std::string& out);
 
   template_options options_;
+  bool shows_time_ = false;
   std::vector<item> items_;
   windows_1255_to_utf8 converter_;
   std::string padded_;

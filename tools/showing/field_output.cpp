@@ -82,7 +82,14 @@ bool field_output::fill_template(std::string_view text, std::uint64_t line) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  if (!template_->write(date, reading_.day, templated_, problem_)) {
+  // The instant only for a template that shows it: a plain date's asks the
+  // local zone.
+  local_instant instant;
+  if (template_->shows_time() && !local_instant_of(reading_, instant, problem_)) {
+    fail(line, quoted(text) + ": " + problem_);
+    return false;
+  }
+  if (!template_->write(date, reading_.day, instant, templated_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }
