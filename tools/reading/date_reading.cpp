@@ -42,9 +42,19 @@ void take_moment(const written_time& moment, date_reading& reading) {
   if (moment.timed) reading.seconds = moment.instant.seconds;
 }
 
+// "today" and the other day words, at the current time.
+[[gnu::noinline]] bool read_day_word(std::string_view text, date_reading& reading,
+                                     std::string& problem) {
+  written_time moment;
+  if (!read_moment(text, moment, problem)) return false;
+  take_moment(moment, reading);
+  return true;
+}
+
 // Every form but the plain date: --input-format's alone, or GNU date's.
-bool read_written_date(std::string_view text, const options& o, date_reading& reading,
-                       std::string& problem) {
+// Kept out of read_date, whose plain-date way stays small.
+[[gnu::noinline]] bool read_written_date(std::string_view text, const options& o,
+                                         date_reading& reading, std::string& problem) {
   written_time moment;
   std::string reason;
   const bool read = o.input_format.empty()
@@ -96,9 +106,7 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
   bool hinted = false;
   bool whole_day = true;  // all but a day count: the day is the value
   if (is_day_word(text)) {
-    written_time moment;
-    read = read_moment(text, moment, problem);
-    if (read) take_moment(moment, reading);
+    read = read_day_word(text, reading, problem);
   } else {
     switch (o.kind) {
       case input_kind::day_counts:

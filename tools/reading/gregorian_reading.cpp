@@ -132,33 +132,26 @@ bool split_date(std::string_view text, std::string_view& year, std::string_view&
 
 namespace {
 
-// The reason a year, month and day name no date; out of the way of the
-// dates that are.
-[[gnu::cold, gnu::noinline]] bool refuse_date(std::int64_t year, unsigned month,
-                                              const date_in_cycle& reckoned, std::string& problem) {
+// check_date, inline in the plain date's way, where it runs for every line.
+inline bool checked_date(std::int32_t year, unsigned month, unsigned day, std::int64_t& count,
+                         std::string& problem) {
   if (!chrono::month(month).ok()) {
     problem = "no month " + std::to_string(month);
     return false;
   }
+  const date_in_cycle reckoned = in_first_cycle(year, month, day);
   if (reckoned.date.day() == chrono::day(0)) {
     problem = "no such date";  // no month has a day 0 to be measured against
     return false;
   }
-  const auto length =
-      static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
-  char year_text[24];
-  std::snprintf(year_text, sizeof year_text, "%04lld", static_cast<long long>(year));
-  problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
-            " has " + std::to_string(length) + " days";
-  return false;
-}
-
-// check_date, inlined into the plain date's way.
-inline bool checked_date(std::int64_t year, unsigned month, unsigned day, std::int64_t& count,
-                         std::string& problem) {
-  const date_in_cycle reckoned = in_first_cycle(year, chrono::month(month).ok() ? month : 1, day);
-  if (!chrono::month(month).ok() || !reckoned.date.ok()) {
-    return refuse_date(year, month, reckoned, problem);
+  if (!reckoned.date.ok()) {
+    const auto length =
+        static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
+    char year_text[16];
+    std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
+    problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
+              " has " + std::to_string(length) + " days";
+    return false;
   }
   count = host_day_in_cycles(reckoned);
   return true;
@@ -187,7 +180,7 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
                       static_cast<unsigned>(digits_value(day_digits)), count, problem);
 }
 
-bool check_date(std::int64_t year, unsigned month, unsigned day, std::int64_t& count,
+bool check_date(std::int32_t year, unsigned month, unsigned day, std::int64_t& count,
                 std::string& problem) {
   return checked_date(year, month, day, count, problem);
 }

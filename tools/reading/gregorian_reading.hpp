@@ -51,7 +51,7 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
 // The host day count of a year, month and day, or false with the reason,
 // as parse_gregorian_date gives it: "no month 13", "no such date: February
 // 2021 has 28 days".
-bool check_date(std::int64_t year, unsigned month, unsigned day, std::int64_t& count,
+bool check_date(std::int32_t year, unsigned month, unsigned day, std::int64_t& count,
                 std::string& problem);
 
 // The host days of the Gregorian years 4001 to 9999: such a year is more

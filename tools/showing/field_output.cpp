@@ -14,9 +14,13 @@
 namespace qorvelin::tools {
 
 namespace {
-bool names_a_file(std::string_view text) {
+// An argument that names a file was most likely meant as one: the refusal
+// says how to read it. Out of the way of the inputs that are read.
+[[gnu::cold, gnu::noinline]] void add_file_hint(std::string_view text, std::string& problem) {
   std::error_code error;
-  return std::filesystem::is_regular_file(std::u8string(text.begin(), text.end()), error);
+  if (std::filesystem::is_regular_file(std::u8string(text.begin(), text.end()), error)) {
+    problem += "; to read the dates in the file, use -f " + quoted(text, '\'');
+  }
 }
 }  // namespace
 
@@ -36,11 +40,10 @@ field_output::field_output(const options& o, const host::loaded_module& module, 
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
   read_date(text, options_, reading_);
-  // An argument that names a file was most likely meant as one.
-  if (reading_.outcome == reading_outcome::refused && line == 0 && names_a_file(text)) {
-    reading_.problem += "; to read the dates in the file, use -f " + quoted(text, '\'');
+  if (reading_.outcome == reading_outcome::refused) {
+    if (line == 0) add_file_hint(text, reading_.problem);
+    fail(line, reading_.problem);
   }
-  if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
   if (!reading_.hint.empty()) note(line, reading_.hint);
   return reading_.outcome;
 }
