@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from program_run import run_program  # noqa: E402
 import hebdate_test  # noqa: E402
 
-# A Wednesday afternoon; faketime holds the clock there.
+# A Wednesday afternoon; faketime -f holds the clock there, not a second on.
 CLOCK = "2027-01-06 15:00:00"
 LATE_CLOCK = "2027-01-06 23:30:00"
 
@@ -101,7 +101,7 @@ REFUSED = [
     ("UTC0", "14 Jun 85", '"14 Jun 85": a year of two digits: write it whole, or give '
      "--input-format with %y (%d %b %y)"),
     ("UTC0", "Thu, 14 Jun 1985",
-     "invalid date 'Thu, 14 Jun 1985': wrong weekday: 14 Jun 1985 is a Friday, not a Thursday"),
+     "invalid date 'Thu, 14 Jun 1985': wrong weekday: 14 June 1985 is a Friday, not a Thursday"),
     ("UTC0", "31 Feb 2025", "invalid date '31 Feb 2025': February 2025 has 28 days"),
     ("UTC0", "2025-02-29 10:00", "invalid date '2025-02-29 10:00': February 2025 has 28 days"),
     ("UTC0", "02/30/2025", '"02/30/2025": not a date of the form M/D/YYYY, D/M/YYYY or D.M.YYYY'),
@@ -159,7 +159,7 @@ NOT_FOR_THE_ORACLE = {"14/06/1985", "14.6.1985", "1.12.2025",
 
 def run(r, args, tz, clock=None, stdin=None, cwd=None):
     env = dict(os.environ, TZ=tz)
-    prefix = ["faketime", clock] if clock else []
+    prefix = ["faketime", "-f", clock] if clock else []
     # Absolute: some checks run in a folder of their own.
     program = [os.path.abspath(p) if os.path.exists(p) else p for p in r.prefix]
     done = run_program(prefix + program + args, r.emulated, input=stdin, env=env, cwd=cwd,
@@ -213,7 +213,7 @@ def check_clock(r, _):
 
 
 def gnu_date(text, tz, clock=None):
-    prefix = ["faketime", clock] if clock else []
+    prefix = ["faketime", "-f", clock] if clock else []
     done = subprocess.run(prefix + ["date", "-d", text, "+%F"], capture_output=True,
                           env=dict(os.environ, TZ=tz, LC_ALL="C"), timeout=60)
     return done.stdout.decode().strip() if done.returncode == 0 else None
@@ -352,7 +352,7 @@ def check_gnu_date_times(r, _):
              for text in texts]
     cases += [("Asia/Jerusalem", CLOCK, text) for text, _ in CLOCK_CASES]
     for tz, clock, text in cases:
-        prefix = ["faketime", clock] if clock else []
+        prefix = ["faketime", "-f", clock] if clock else []
         reference = subprocess.run(prefix + ["date", "-d", text, time_format], capture_output=True,
                                    env=dict(os.environ, TZ=tz, LC_ALL="C"), timeout=60)
         r.expect(f"TZ={tz} {text!r} {time_format} as date writes it",

@@ -23,6 +23,9 @@ constexpr std::int64_t seconds_per_day = 86400;
 constexpr std::int64_t unix_epoch_host_day =
     (chrono::sys_days{chrono::year{1970} / 1 / 1} - host_epoch).count();
 
+constexpr const char* not_a_time =
+    "not a time of the form HH:MM[:SS], with Z, +HH, +HHMM or +HH:MM after it";
+
 constexpr std::string_view outside_clock = "outside the years the C library's local time reaches";
 
 // The text as a whole by one date::parse format: false unless every byte
@@ -211,7 +214,10 @@ bool parse_named_month(std::string_view text, civil_date& date, std::string& pro
     }
     const auto actual = static_cast<int>(((count + 5) % 7 + 7) % 7);  // 1960-01-01 was a Friday
     if (weekday >= 0 && weekday != actual) {
-      problem = "wrong weekday: " + std::string(text) + " is a " +
+      // The date as read, not as typed: the message quotes the input once.
+      const civil_date read = date_of_host_day_count(count);
+      problem = "wrong weekday: " + std::to_string(read.day) + " " +
+                gregorian_month_names[read.month - 1] + " " + std::to_string(read.year) + " is a " +
                 weekday_english_name(static_cast<std::int32_t>(actual + 1)) + ", not a " +
                 weekday_english_name(static_cast<std::int32_t>(weekday + 1));
       return false;
@@ -258,6 +264,15 @@ bool parse_time_of_day(std::string_view text, civil_time& time, bool& has_offset
   }
   const std::size_t sign = text.find_first_of("+-");
   const std::string_view clock = trimmed(text.substr(0, sign));
+  // date::parse's %S reads its seconds into a long double it leaves unset
+  // when no digit comes, and converts it all the same: the seconds are
+  // seen to start with a digit first.
+  const std::size_t seconds_at = clock.find(':', clock.find(':') + 1);
+  if (seconds_at != std::string_view::npos &&
+      (seconds_at + 1 >= clock.size() || !is_digit(clock[seconds_at + 1]))) {
+    problem = not_a_time;
+    return false;
+  }
   std::string format = "%Y-%m-%d ";
   format += clock.find(':') != clock.rfind(':') ? "%H:%M:%S" : "%H:%M";
   if (sign != std::string_view::npos) {
@@ -265,7 +280,16 @@ bool parse_time_of_day(std::string_view text, civil_time& time, bool& has_offset
       problem = "two zones";
       return false;
     }
-    format += text.find(':', sign) != std::string_view::npos ? " %Ez" : " %z";
+    const bool colon = text.find(':', sign) != std::string_view::npos;
+    // Its %z negates an offset it failed to read: the digits are seen first,
+    // two for +hhmm, one for +h:mm.
+    const std::size_t digits = colon ? 1 : 2;
+    if (text.size() < sign + 1 + digits || !is_digit(text[sign + 1]) ||
+        !is_digit(text[sign + digits])) {
+      problem = not_a_time;
+      return false;
+    }
+    format += colon ? " %Ez" : " %z";
     has_offset = true;
   }
   // A time point, not a duration: date::parse checks the hour, minute and
@@ -274,7 +298,7 @@ bool parse_time_of_day(std::string_view text, civil_time& time, bool& has_offset
   date::local_time<chrono::milliseconds> parsed;
   chrono::minutes zone{0};
   if (!parse_whole("1970-01-01 " + std::string(text), format.c_str(), parsed, &zone)) {
-    problem = "not a time of the form HH:MM[:SS], with Z, +HH, +HHMM or +HH:MM after it";
+    problem = not_a_time;
     return false;
   }
   const std::int64_t of_day =
