@@ -133,8 +133,8 @@ bool split_date(std::string_view text, std::string_view& year, std::string_view&
 namespace {
 
 // check_date, inline in the plain date's way, where it runs for every line.
-inline bool checked_date(std::int32_t year, unsigned month, unsigned day, std::int64_t& count,
-                         std::string& problem) {
+[[gnu::always_inline]] inline bool checked_date(std::int32_t year, unsigned month, unsigned day,
+                                                std::int64_t& count, std::string& problem) {
   if (!chrono::month(month).ok()) {
     problem = "no month " + std::to_string(month);
     return false;
