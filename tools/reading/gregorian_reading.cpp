@@ -78,40 +78,25 @@ std::int64_t host_day_count(chrono::year_month_day date) {
   return (chrono::sys_days(date) - host_epoch).count();
 }
 
-namespace {
-// The date of a host day in a year <chrono> can hold, and the whole cycles
-// taken off its year.
-struct host_day_in_cycle {
-  chrono::year_month_day date;
-  std::int64_t year;
-};
-host_day_in_cycle date_of_host_day(std::int64_t count) {
-  const std::int64_t cycles = count / gregorian_cycle_days;
-  const chrono::year_month_day date(host_epoch +
-                                    chrono::days(count - gregorian_cycle_days * cycles));
-  return {date, static_cast<int>(date.year()) + gregorian_cycle_years * cycles};
-}
-}  // namespace
-
-std::int64_t gregorian_year_of(std::int64_t count) {
-  return date_of_host_day(count).year;
-}
-
 std::int64_t host_day_of_date(const civil_date& date) {
   return host_day_in_cycles(in_first_cycle(date.year, date.month, date.day));
 }
 
 civil_date date_of_host_day_count(std::int64_t count) {
-  const auto [date, year] = date_of_host_day(count);
-  return {year, static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
+  // Whole cycles off, so that the rest is well inside <chrono>'s years.
+  const std::int64_t cycles = count / gregorian_cycle_days;
+  const chrono::year_month_day date(host_epoch +
+                                    chrono::days(count - gregorian_cycle_days * cycles));
+  return {static_cast<int>(date.year()) + gregorian_cycle_years * cycles,
+          static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
 }
 
 std::string iso_date_of_host_day(std::int64_t count) {
-  const auto [date, year] = date_of_host_day(count);
+  const civil_date date = date_of_host_day_count(count);
+  const std::int64_t year = date.year;
   char text[32];
   std::snprintf(text, sizeof text, year < 0 ? "-%04lld-%02u-%02u" : "%04lld-%02u-%02u",
-                static_cast<long long>(year < 0 ? -year : year),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+                static_cast<long long>(year < 0 ? -year : year), date.month, date.day);
   return text;
 }
 

@@ -94,10 +94,10 @@ class field_output {
   date_template* template_;  // null without +FORMAT
   std::string templated_;
   std::vector<char> buffer_;
-  date_reading reading_;  // the input being written
   std::string problem_;
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
+  date_reading reading_;  // the input being written
 };
 
 }  // namespace qorvelin::tools
