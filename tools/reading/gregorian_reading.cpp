@@ -147,7 +147,15 @@ namespace {
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
   std::string_view year_digits, month_digits, day_digits;
   bool split = false;
-  if (text.size() == 8 || text.size() == 9) {
+  // YYYY-MM-DD, the form nearly every line of a file of dates has, split in
+  // place: the general search below is a fifth of the filter's time a line.
+  //   plain: split_date(text, ...)   (scripts/stdin_speed.py: dates-1900)
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    year_digits = text.substr(0, 4);
+    month_digits = text.substr(5, 2);
+    day_digits = text.substr(8, 2);
+    split = all_digits(year_digits) && all_digits(month_digits) && all_digits(day_digits);
+  } else if (text.size() == 8 || text.size() == 9) {
     year_digits = text.substr(0, text.size() - 4);  // YYYYMMDD
     month_digits = text.substr(text.size() - 4, 2);
     day_digits = text.substr(text.size() - 2);
