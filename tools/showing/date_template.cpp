@@ -100,9 +100,9 @@ bool date_template::compile(std::string_view text, template_marks marks, std::st
     }
     if (j < text.size() && known_conversion(it.modifier, it.colons, text[j])) {
       it.conversion = text[j++];
-      const bool time = is_time_conversion(it.conversion, it.colons);
-      shows_time_ = shows_time_ || time;
-      gregorian_ = gregorian_ || (it.modifier == ':' && !time);
+      it.time = is_time_conversion(it.conversion, it.colons);
+      shows_time_ = shows_time_ || it.time;
+      gregorian_ = gregorian_ || (it.modifier == ':' && !it.time);
       // A piece, padded to its width at most, or a literal copied.
       most_filled_ += static_cast<std::size_t>(it.width) > largest_piece
                           ? static_cast<std::size_t>(it.width)
@@ -141,7 +141,7 @@ bool date_template::fits_windows_1255(std::string& problem) const {
 
 void date_template::make_piece(const item& it, const hebrew_date& date, std::int64_t count,
                                const local_instant& instant, piece& p) const {
-  if (is_time_conversion(it.conversion, it.colons)) {
+  if (it.time) {
     char text[largest_piece];
     const std::size_t size =
         write_time_conversion(it.conversion, it.colons, instant, text, sizeof text, p.numeric);
@@ -289,9 +289,8 @@ void date_template::pad(const item& it, const piece& p) {
   }
 }
 
-bool date_template::write(const hebrew_date& date, std::int64_t count,
-                          const local_instant& instant, std::vector<text_run>& runs,
-                          std::string& problem) {
+bool date_template::write(const hebrew_date& date, std::int64_t count, const local_instant& instant,
+                          std::vector<text_run>& runs, std::string& problem) {
   if (gregorian_) {
     const std::chrono::year_month_day ymd(host_epoch + std::chrono::days(count));
     const int year = static_cast<int>(ymd.year());

@@ -50,6 +50,9 @@ inline constexpr std::int32_t largest_template_width = 1024;
 // The Gregorian years the strftime conversions take on every platform.
 inline constexpr std::int32_t last_gregorian_template_year = 9999;
 
+// The instant of a template that shows no time.
+inline constexpr local_instant no_instant{};
+
 class date_template {
  public:
   // Reads `text` (UTF-8, or else Windows-1255) once for every date it will
@@ -72,7 +75,7 @@ class date_template {
   // The same for a template that shows no time (shows_time() false).
   bool write(const hebrew_date& date, std::int64_t count, std::vector<text_run>& runs,
              std::string& problem) {
-    return write(date, count, local_instant{}, runs, problem);
+    return write(date, count, no_instant, runs, problem);
   }
 
  private:
@@ -80,6 +83,7 @@ class date_template {
     char conversion = 0;     // 0 for literal text
     char modifier = 0;       // 0, 'E', 'O' or ':'
     std::int8_t colons = 0;  // with ':', 1 to 3 of them (%:::z)
+    bool time = false;       // a conversion of the time
     char pad = 0;            // 0, '-', '_' or '0'
     bool upper = false;
     std::int32_t width = 0;  // 0: the conversion's own

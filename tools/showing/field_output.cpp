@@ -135,20 +135,22 @@ bool field_output::field_of_reading(std::string_view text, std::uint64_t line,
   return true;
 }
 
+// The instant only for a template that shows it: a plain date's asks the
+// local zone.
+bool field_output::write_timed_template(const hebrew_date& date) {
+  local_instant instant;
+  return local_instant_of(reading_, instant, problem_) &&
+         template_->write(date, reading_.day, instant, runs_, problem_);
+}
+
 bool field_output::fill_template(std::string_view text, std::uint64_t line) {
   hebrew_date date{};
   if (!hebrew_date_of_reading(reading_, date)) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  // The instant only for a template that shows it: a plain date's asks the
-  // local zone.
-  local_instant instant;
-  if (template_->shows_time() && !local_instant_of(reading_, instant, problem_)) {
-    fail(line, quoted(text) + ": " + problem_);
-    return false;
-  }
-  if (!template_->write(date, reading_.day, instant, runs_, problem_)) {
+  if (template_->shows_time() ? !write_timed_template(date)
+                              : !template_->write(date, reading_.day, runs_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }

@@ -97,6 +97,8 @@ class field_output {
   bool field_of_reading(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
   // +FORMAT's text of reading_ in `runs_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line);
+  // The same for a template that shows the time; false with problem_.
+  bool write_timed_template(const hebrew_date& date);
   void write_gregorian(std::string_view after);
   void write_table_heading(std::string_view text);
   // A number in the digits std::to_chars writes.
