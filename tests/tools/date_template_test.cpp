@@ -60,7 +60,7 @@ bool compiled(date_template& t, std::string_view format, template_options option
 bool written_text(date_template& t, std::int64_t count, template_options options, std::string& out,
                   std::string& problem) {
   std::vector<text_run> runs;
-  if (!t.write(date_of(count), count, template_time{}, runs, problem)) return false;
+  if (!t.write(date_of(count), count, runs, problem)) return false;
   output_writer writer(nullptr, options.form);
   writer.field(runs);
   out.assign(writer.gathered());

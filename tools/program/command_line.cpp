@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/relative_reading.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -22,10 +24,25 @@ const char usage_text[] =
     "  YYYY-MM-DD, YYYY/M/D, YYYYMMDD\n"
     "                        a proleptic Gregorian date, the year of 4 or 5 digits,\n"
     "                        the month and day of 1 or 2 with - or / throughout\n"
-    "  today, yesterday, tomorrow\n"
-    "                        the local date, or the day before or after it\n"
+    "  YYYY-MM-DD HH:MM[:SS], YYYY-MM-DDTHH:MM[:SS]\n"
+    "                        a local date and time; with Z, +hh, +hhmm or +hh:mm\n"
+    "                        after it an instant, whose date is the one the local\n"
+    "                        time zone (TZ) shows then\n"
+    "  @SECONDS              the instant SECONDS after 1970-01-01 00:00 UTC\n"
+    "  14 Jun 1985, Jun 14 1985, June 14, 1985\n"
+    "                        English month names, in any case\n"
+    "  06/14/1985, 14/06/1985, 14.6.1985\n"
+    "                        the year last, month or day first where only one\n"
+    "                        reading is a date (06/07/2025 is refused: give\n"
+    "                        --input-format); with dots, day first\n"
+    "  now, today, yesterday, tomorrow\n"
+    "                        the local date and time, or a day before or after it\n"
+    "  3 days ago, +2 weeks, next friday, last month, 2025-01-31 +1 month\n"
+    "                        date's relative items (days, weeks, months, years,\n"
+    "                        hours...), alone or after a date\n"
     "  -                     one input a line from standard input, one line out for\n"
     "                        each, in order (empty for a line that fails)\n"
+    "A day begins at midnight: a time of day moves the date only across one.\n"
     "Blanks and tabs around an input are ignored. With --days every input is a host\n"
     "day count instead: days since 1960-01-01, any double (22177, -0.5, 1e9, nan,\n"
     "-inf).\n"
@@ -51,6 +68,13 @@ const char usage_text[] =
     "  -w, --width N         field width, default 24 (the module takes 1 to 24)\n"
     "      --no-validate     do not ask the module to validate the width\n"
     "      --all-widths      for each input, a table of the widths 1 to 24\n"
+    "  -d, --date STRING     STRING is the one input, whatever it starts with\n"
+    "                        (-d '+1 day'); several -d are several inputs\n"
+    "  -f, --file FILE       one input a line from FILE (- for standard input), as\n"
+    "                        from standard input; with --field, its field N\n"
+    "      --input-format FMT\n"
+    "                        read every input by FMT's strptime conversions\n"
+    "                        (%d/%m/%Y, %d.%m.%y %H:%M, %b %d %Y, %z...) alone\n"
     "      --days            read the inputs as host day counts\n"
     "  -H, --hebrew          read the inputs (and the --month) as Hebrew dates\n"
     "      --millennium N    the millennium of a Hebrew year written without its\n"
@@ -128,6 +152,9 @@ const char usage_text[] =
     "Examples:\n"
     "  hebdate 2020-09-19 20240326 tomorrow    three days at width 24\n"
     "  hebdate -w 12 today                     today in the short numeric layout\n"
+    "  hebdate -d 'next friday'                the date of next Friday\n"
+    "  hebdate '1985-06-14 23:30Z' 14/06/1985  an instant, and a date day first\n"
+    "  hebdate -f dates.txt                    the dates of a file, one a line\n"
     "  hebdate --all-widths 2020-09-19         one date at every width\n"
     "  hebdate --days --hex 22177 nan          day counts, the module's bytes in hex\n"
     "  hebdate -H '15 Nisan 5785' 5784-14-01   the Gregorian dates of Hebrew ones\n"
@@ -157,12 +184,14 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A negative number ("-0.5", "-inf") is an input, not a cluster of options.
+// A negative number ("-0.5", "-inf") or relative date ("-3 days") is an
+// input, not a cluster of options.
 bool is_negative_number(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
   double value = 0;
   std::string ignored;
-  return parse_day_count(argument, value, ignored);
+  return parse_day_count(argument, value, ignored) ||
+         (argument[1] >= '0' && argument[1] <= '9' && has_relative_items(argument));
 }
 
 enum option_code : int {
@@ -170,6 +199,8 @@ enum option_code : int {
   code_width = 'w',
   code_help = 'h',
   code_hebrew = 'H',
+  code_date = 'd',
+  code_file = 'f',
   code_three_months = '3',
   code_monday = 'M',
   code_version = 256,
@@ -189,6 +220,7 @@ enum option_code : int {
   code_year,
   code_color,
   code_marks,
+  code_input_format,
 };
 
 constexpr option long_options[] = {
@@ -198,6 +230,9 @@ constexpr option long_options[] = {
     {"all-widths", no_argument, nullptr, code_all_widths},
     {"days", no_argument, nullptr, code_days},
     {"hebrew", no_argument, nullptr, code_hebrew},
+    {"date", required_argument, nullptr, code_date},
+    {"file", required_argument, nullptr, code_file},
+    {"input-format", required_argument, nullptr, code_input_format},
     {"millennium", required_argument, nullptr, code_millennium},
     {"month", optional_argument, nullptr, code_month},
     {"year", optional_argument, nullptr, code_year},
@@ -216,7 +251,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
-constexpr char short_options[] = "-:hHw:3M";
+constexpr char short_options[] = "-:hHw:3Md:f:";
 
 // The option as the user wrote it, for a message about it. getopt_long leaves
 // `optind` on the argument after the one at fault, except inside a cluster of
@@ -350,6 +385,9 @@ enum given : std::uint32_t {
   given_header = 1U << 16,
   given_inputs = 1U << 17,        // an input besides a view's month or year
   given_other_inputs = 1U << 18,  // an input other than -
+  given_date = 1U << 19,          // -d
+  given_file = 1U << 20,          // -f
+  given_input_format = 1U << 21,
 };
 constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
@@ -357,6 +395,7 @@ struct given_arguments {
   std::uint32_t flags = 0;
   int month_count = 0, year_count = 0;
   std::vector<std::size_t> dash_threes;  // where in o.inputs an argument "-3" went
+  std::vector<std::string> dates;        // -d's, as typed
 };
 
 // The first part: the getopt_long loop, each option into `o` or `given`.
@@ -426,6 +465,20 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
         return usage_error(code == ':' ? "option " + name + " needs a value"
                                        : "unknown option " + name);
       }
+      case code_date:  // one input, whatever it starts with
+        given.dates.push_back(as_typed(optarg));
+        given.flags |= given_date;
+        break;
+      case code_file:
+        if (*optarg == '\0') return usage_error("option -f needs a file, not \"\"");
+        o.input_file = optarg;
+        given.flags |= given_file;
+        break;
+      case code_input_format:
+        if (*optarg == '\0') return usage_error("option --input-format needs a format, not \"\"");
+        o.input_format = optarg;
+        given.flags |= given_input_format;
+        break;
       case code_module:
         if (*optarg == '\0') return usage_error("option --module needs a path, not \"\"");
         o.module_path = optarg;
@@ -533,9 +586,37 @@ void take_format_operand(options& o, given_arguments& given) {
   }
 }
 
+// -d and -f give the inputs, as for date: no operand beside them (but the
+// +FORMAT). -d's texts are then the inputs, "-" and "+1 day" too.
+bool take_date_options(options& o, given_arguments& given) {
+  if ((given.flags & (given_date | given_file)) == 0) return true;
+  if (!o.inputs.empty()) {
+    return usage_error("extra operand " + quoted(o.inputs.front(), '\'') + " (" +
+                       ((given.flags & given_date) != 0 ? "-d" : "-f") + " gives the inputs)");
+  }
+  given.flags |= given_inputs;
+  if ((given.flags & given_date) == 0) return true;
+  o.date_option = true;
+  o.inputs = std::move(given.dates);
+  given.flags |= given_other_inputs;
+  return true;
+}
+
+// With --hebrew, relative items name no Hebrew date.
+bool check_relative_inputs(const options& o) {
+  if (o.kind != input_kind::hebrew_dates) return true;
+  for (const std::string& input : o.inputs) {
+    if (has_relative_items(input)) {
+      return usage_error(quoted(input) + ": relative dates go without --hebrew");
+    }
+  }
+  return true;
+}
+
 // One +FORMAT, as for date.
 bool check_plus_operands(const options& o) {
   for (const std::string& input : o.inputs) {
+    if (o.date_option) break;  // -d's text is a date, "+1 day" too
     if (is_format_operand(o, input)) return usage_error("extra operand " + quoted(input, '\''));
   }
   return true;
@@ -565,8 +646,11 @@ struct conflict {
   const char* message;
 };
 constexpr conflict conflicts[] = {
+    {given_date, rule::excludes, given_file, "-d and -f give the inputs in two ways: give one"},
     {given_days, rule::excludes, given_hebrew,
      "--days and --hebrew read inputs in two ways: give one"},
+    {given_input_format, rule::excludes, given_days | given_hebrew,
+     "--input-format reads Gregorian dates: no --days or --hebrew"},
     {given_millennium, rule::needs, given_hebrew, "--millennium goes with --hebrew"},
     {given_hex, rule::excludes, given_encoding,
      "--hex and --encoding choose the output in two ways: give one"},
@@ -576,6 +660,7 @@ constexpr conflict conflicts[] = {
     {given_monday, rule::needs, given_view, "-M is for --month, -3 and --year"},
     {given_delimiter | given_append | given_header, rule::needs, given_field,
      "--delimiter, --append and --header go with --field"},
+    {given_field, rule::excludes, given_date, "--field converts a file or standard input: no -d"},
     {given_field, rule::excludes, given_other_inputs,
      "--field converts standard input: no inputs but -"},
     {given_field, rule::excludes, given_all_widths,
@@ -623,14 +708,18 @@ bool parse_arguments(int argc, char** argv, options& o) {
     given.flags |= given_inputs;
     if (trimmed(input) != "-") given.flags |= given_other_inputs;
   }
+  if (!take_date_options(o, given)) return false;
 
   if (given.month_count > 1) return usage_error("--month given twice: give one month");
   if (given.year_count > 1) return usage_error("--year given twice: give one year");
-  if (!check_conflicts(given.flags) || !check_plus_operands(o) || !check_unvalidated_width(o)) {
+  if (!check_conflicts(given.flags) || !check_plus_operands(o) || !check_unvalidated_width(o) ||
+      !check_relative_inputs(o)) {
     return false;
   }
   // Without inputs: standard input for --field, else today.
-  if (!o.month_view && o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
+  if (!o.month_view && o.inputs.empty() && o.input_file.empty()) {
+    o.inputs.emplace_back(o.field != 0 ? "-" : "today");
+  }
   return true;
 }
 

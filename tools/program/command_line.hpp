@@ -43,6 +43,9 @@ struct options {
   bool info = false;
   bool version = false;
   std::vector<std::string> inputs;  // as typed
+  bool date_option = false;         // -d: the inputs are dates, "-" too
+  std::string input_file;           // -f: "-" for standard input; empty without
+  std::string input_format;         // --input-format, as given; empty without
 };
 
 // --help. Its range of dates and widths are the module's (a test holds them

@@ -12,6 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
@@ -72,6 +79,32 @@ void write_month(field_output& out, console& terminal) {
                                     : month_layout::one;
   if (terminal.marks_today(o.color)) control.marked_day = today;
   out.writer().field(month_view_text(request, control));
+}
+
+// -f FILE: its lines as standard input's; "-" is standard input.
+void convert_file(field_output& output, const std::string& name) {
+  if (names_standard_input(name)) {
+    convert_standard_input(output);
+    return;
+  }
+#if defined(_WIN32)
+  // The name in UTF-8, as every argument: opened by its wide form.
+  const int descriptor =
+      _wopen(std::filesystem::path(std::u8string(name.begin(), name.end())).c_str(),
+             _O_RDONLY | _O_BINARY);
+#else
+  const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+  if (descriptor < 0) {
+    output.fail(0, "cannot read " + tools::quoted(name, '\'') + ": " + std::strerror(errno));
+    return;
+  }
+  convert_standard_input(output, descriptor);
+#if defined(_WIN32)
+  _close(descriptor);
+#else
+  close(descriptor);
+#endif
 }
 
 // A validated width the module refuses is the caller's mistake, said once:
@@ -147,9 +180,10 @@ int run(int argc, char** argv, console& terminal) {
   if (o.month_view) {
     write_month(out, terminal);
   } else {
+    if (!o.input_file.empty()) convert_file(out, o.input_file);
     for (const std::string& input : o.inputs) {
       if (writer.failed()) break;
-      if (names_standard_input(input)) {
+      if (!o.date_option && names_standard_input(input)) {
         convert_standard_input(out);
       } else {
         out.write_input(input, 0);

@@ -140,10 +140,10 @@ void convert_lines(field_output& out, line_reader& reader, std::uint64_t& number
 
 }  // namespace
 
-void convert_standard_input(field_output& out) {
+void convert_standard_input(field_output& out, int descriptor) {
   output_writer& writer = out.writer();
   line_reader reader(
-      0, [](void* context) { static_cast<output_writer*>(context)->flush(); }, &writer);
+      descriptor, [](void* context) { static_cast<output_writer*>(context)->flush(); }, &writer);
   std::uint64_t number = 0;  // of the last line read
   try {
     if (out.settings().field != 0) {

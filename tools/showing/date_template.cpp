@@ -9,6 +9,7 @@
 #include "render/host_days.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
+#include "tools/showing/time_conversions.hpp"
 #include "tools/text/quoting.hpp"
 #include "tools/text/text_constants.hpp"
 
@@ -26,9 +27,9 @@ bool one_of(std::string_view set, char c) {
   return set.find(c) != std::string_view::npos;
 }
 
-// The conversions of a date, in either calendar, and of a time of day.
+// The conversions of a date, in either calendar; those of the time are
+// time_conversions.hpp's, and %N and %X.
 constexpr std::string_view date_conversions = "aAbBcCdDeFgGhjmquUVwWxyY";
-constexpr std::string_view time_conversions = "HIklMNpPrRsSTXzZ";
 // Those that %:X takes to the Gregorian calendar; the time conversions are
 // the same in both.
 constexpr std::string_view gregorian_conversions = "aAbBcCdDeFgGhjmquUVwWxyYnt%HIklMNpPrRsSTXZ";
@@ -37,12 +38,16 @@ constexpr std::string_view year_conversions = "CyYgGF";
 // Those that need the day's place in its year.
 constexpr std::string_view year_place_conversions = "jUWVgG";
 
+bool is_time_piece(char conversion) {
+  return is_time_conversion(conversion, 0) || conversion == 'N' || conversion == 'X';
+}
+
 // Whether modifier and conversion name a piece; any other is written as it
 // stands, as date does.
 bool known_conversion(char modifier, char conversion) {
   switch (modifier) {
     case 0:
-      return one_of(date_conversions, conversion) || one_of(time_conversions, conversion) ||
+      return one_of(date_conversions, conversion) || is_time_piece(conversion) ||
              one_of("nt%", conversion);
     case 'O':
       return one_of("demYy", conversion);
@@ -68,13 +73,8 @@ std::string_view parts_of(char modifier, char conversion) {
       return gregorian ? "%:m/%:d/%:y" : "%Od \xE1%B %OY";
     case 'c':
       return gregorian ? "%:a %:b %:e %H:%M:%S %:Y" : "%A %x %T";
-    case 'T':
     case 'X':
-      return "%H:%M:%S";
-    case 'R':
-      return "%H:%M";
-    case 'r':
-      return "%I:%M:%S %p";
+      return "%T";
     default:
       return {};
   }
@@ -139,7 +139,7 @@ bool date_template::compile(std::string_view text, template_marks marks, std::st
   items_.clear();
   gregorian_ = false;
   year_place_ = false;
-  uses_time_ = false;
+  shows_time_ = false;
   most_filled_ = 0;
   // The template's text stays in its own encoding; the writer converts it.
   // ASCII is the same bytes in both, and goes with the pieces in one run.
@@ -207,7 +207,7 @@ bool date_template::compile_items(std::string_view text, bool utf8_text, std::ve
         if (!compile_items(parts, false, it.parts, problem)) return false;
       }
       year_place_ = year_place_ || one_of(year_place_conversions, it.conversion);
-      uses_time_ = uses_time_ || one_of(time_conversions, it.conversion);
+      shows_time_ = shows_time_ || is_time_piece(it.conversion);
       // A piece, padded to its width at most, or a literal copied.
       most_filled_ += static_cast<std::size_t>(it.width) > largest_piece
                           ? static_cast<std::size_t>(it.width)
@@ -414,71 +414,24 @@ void date_template::make_piece(const item& it, piece& p) const {
 }
 
 void date_template::make_time_piece(const item& it, piece& p) const {
-  const auto put_number = [&](std::int64_t value, std::int32_t digits, char fill = '0') {
-    p.put_number(value, digits, fill);
-  };
-  const std::int32_t hour = time_->hour;
-  const std::int32_t twelve_hour = (hour + 11) % 12 + 1;  // [1, 12]
-  switch (it.conversion) {
-    case 'H':
-      put_number(hour, 2);
-      return;
-    case 'I':
-      put_number(twelve_hour, 2);
-      return;
-    case 'k':
-      put_number(hour, 2, ' ');
-      return;
-    case 'l':
-      put_number(twelve_hour, 2, ' ');
-      return;
-    case 'M':
-      put_number(time_->minute, 2);
-      return;
-    case 'S':
-      put_number(time_->second, 2);
-      return;
-    case 'N':
-      // Inputs name whole seconds. As date has it, a width is the number of
-      // digits, - with a width leaves the fraction unpadded and _ pads it on
-      // its right.
-      p.put("0");
-      if (it.pad != '-' || it.width == 0) {
-        p.put(std::string((it.width != 0 ? static_cast<std::size_t>(it.width) : 9) - 1,
-                          it.pad == '_' ? ' ' : '0'));
-      }
-      return;
-    case 'p':
-      p.put(hour < 12 ? "AM" : "PM");
-      return;
-    case 'P':
-      p.put(hour < 12 ? "am" : "pm");
-      return;
-    case 's':
-      put_number(time_->seconds, 1);
-      return;
-    case 'Z':
-      p.put(time_->zone);
-      return;
-    default: {  // 'z'
-      const std::int32_t offset = time_->utc_offset < 0 ? -time_->utc_offset : time_->utc_offset;
-      const std::int32_t hours = offset / 3600, minutes = offset / 60 % 60, seconds = offset % 60;
-      p.put(time_->utc_offset < 0 ? "-" : "+");
-      put_number(hours, 2);
-      // %:::z: as many parts as the offset needs.
-      const bool minutes_needed = it.colons != 3 || minutes != 0 || seconds != 0;
-      const bool seconds_needed = it.colons == 2 || (it.colons == 3 && seconds != 0);
-      if (minutes_needed) {
-        if (it.colons != 0) p.put(":");
-        put_number(minutes, 2);
-      }
-      if (seconds_needed) {
-        p.put(":");
-        put_number(seconds, 2);
-      }
-      return;
+  if (it.conversion == 'N') {
+    // Inputs name whole seconds. As date has it, a width is the number of
+    // digits, - with a width leaves the fraction unpadded and _ pads it on
+    // its right.
+    p.put("0");
+    if (it.pad != '-' || it.width == 0) {
+      p.put(std::string((it.width != 0 ? static_cast<std::size_t>(it.width) : 9) - 1,
+                        it.pad == '_' ? ' ' : '0'));
     }
+    return;
   }
+  char text[largest_piece];
+  bool numeric = false;
+  p.put({text,
+         write_time_conversion(it.conversion, it.colons, *instant_, text, sizeof text, numeric)});
+  // The offset pads as a signed number: %_z is " +300", as date writes it.
+  p.numeric = numeric || it.conversion == 'z';
+  p.fill = it.conversion == 'k' || it.conversion == 'l' ? ' ' : '0';
 }
 
 void date_template::piece::put_number(std::int64_t value, std::int32_t digits, char own_fill) {
@@ -556,9 +509,9 @@ void date_template::pad(const item& it, const piece& p) {
   }
 }
 
-bool date_template::write(const hebrew_date& date, std::int64_t count, const template_time& time,
+bool date_template::write(const hebrew_date& date, std::int64_t count, const local_instant& instant,
                           std::vector<text_run>& runs, std::string& problem) {
-  time_ = &time;
+  instant_ = &instant;
   hebrew_.year = date.year;
   hebrew_.month = date.month;
   hebrew_.day = date.day;

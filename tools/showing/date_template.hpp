@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "tools/reading/date_time_reading.hpp"
 #include "tools/text/output_writer.hpp"
 
 namespace qorvelin::tools {
@@ -78,15 +79,8 @@ inline constexpr std::int32_t largest_template_width = 1024;
 // The Gregorian years the strftime conversions take on every platform.
 inline constexpr std::int32_t last_gregorian_template_year = 9999;
 
-// The instant a template shows and what the local zone shows at it.
-struct template_time {
-  std::int64_t seconds = 0;     // since 1970-01-01 00:00 UTC
-  std::int32_t hour = 0;        // [0, 23]
-  std::int32_t minute = 0;      // [0, 59]
-  std::int32_t second = 0;      // [0, 60]
-  std::int32_t utc_offset = 0;  // seconds east of UTC
-  std::string_view zone;        // its abbreviation, "IDT"; may be empty
-};
+// What the time conversions of a template that shows no time read.
+inline constexpr local_instant no_instant{};
 
 class date_template {
  public:
@@ -97,17 +91,21 @@ class date_template {
   // that Windows-1255 lacks, for an output in that code page.
   bool fits_windows_1255(std::string& problem) const;
 
-  // Whether a time conversion reads write()'s `time`.
-  bool uses_time() const { return uses_time_; }
+  // Whether a conversion shows the time: the caller then makes the instant.
+  bool shows_time() const { return shows_time_; }
 
   // The text for host day count `count`, whose Hebrew date is `date`, at
-  // `time` (which the time conversions alone read): its
-  // literal text in the template's own encoding and its pieces in the
-  // module's Windows-1255, as runs for the output writer, valid until the
-  // next call. False with `problem` when a Gregorian conversion meets a year
-  // after last_gregorian_template_year.
-  bool write(const hebrew_date& date, std::int64_t count, const template_time& time,
+  // `instant` (read where shows_time()): its literal text in the template's
+  // own encoding and its pieces in the module's Windows-1255, as runs for the
+  // output writer, valid until the next call. False with `problem` when a
+  // Gregorian conversion meets a year after last_gregorian_template_year.
+  bool write(const hebrew_date& date, std::int64_t count, const local_instant& instant,
              std::vector<text_run>& runs, std::string& problem);
+  // The same for a template that shows no time (shows_time() false).
+  bool write(const hebrew_date& date, std::int64_t count, std::vector<text_run>& runs,
+             std::string& problem) {
+    return write(date, count, no_instant, runs, problem);
+  }
 
  private:
   struct item {
@@ -168,14 +166,14 @@ class date_template {
   text_kind literal_kind_ = text_kind::utf8;
   bool gregorian_ = false;   // a %: conversion, which takes a limited range of years
   bool year_place_ = false;  // a conversion of the day's place in its year
-  bool uses_time_ = false;   // a time conversion
+  bool shows_time_ = false;  // a time conversion
   std::vector<item> items_;
   std::size_t most_filled_ = 0;  // the most bytes of pieces one date's text has
   std::string filled_;           // the pieces of the text last written
   // The date and time being written.
   calendar_fields hebrew_;
   calendar_fields gregorian_fields_;
-  const template_time* time_ = nullptr;
+  const local_instant* instant_ = &no_instant;
 };
 
 }  // namespace qorvelin::tools

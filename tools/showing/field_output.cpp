@@ -1,9 +1,9 @@
 #include "tools/showing/field_output.hpp"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
@@ -16,6 +16,15 @@ namespace qorvelin::tools {
 
 namespace {
 
+// An argument that names a file was most likely meant as one: the refusal
+// says how to read it. Out of the way of the inputs that are read.
+[[gnu::cold, gnu::noinline]] void add_file_hint(std::string_view text, std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::u8string(text.begin(), text.end()), error)) {
+    problem += "; to read the dates in the file, use -f " + quoted(text, '\'');
+  }
+}
+
 // Messages in the output's encoding; --hex writes them in UTF-8.
 output_form message_form(output_form form) {
   return form == output_form::hex ? output_form::utf8 : form;
@@ -25,34 +34,6 @@ void add_message(output_writer& to, std::string_view message) {
   to.ascii("hebdate: ");
   to.utf8(message);
   to.ascii("\n");
-}
-
-// Local midnight of host day `count`, as date -d YYYY-MM-DD takes a date: the
-// instant, the local time there and the zone's abbreviation (in `zone`).
-// False where the C library's local time does not reach.
-bool local_midnight(std::int64_t count, template_time& time, char (&zone)[16]) {
-  namespace chrono = std::chrono;
-  const chrono::year_month_day ymd(host_epoch + chrono::days(count));
-  std::tm t{};
-  t.tm_year = static_cast<int>(ymd.year()) - 1900;
-  t.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
-  t.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  t.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&t);
-  if (seconds == static_cast<std::time_t>(-1)) return false;  // no midnight is 23:59:59 UTC
-  // mktime has normalised t to the local time at `seconds` (a midnight the
-  // zone skips is the first time after it).
-  const chrono::sys_days local_day{chrono::year{t.tm_year + 1900} / (t.tm_mon + 1) / t.tm_mday};
-  const std::int64_t local_seconds = (local_day - chrono::sys_days{}).count() * 86400 +
-                                     t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
-  time.seconds = seconds;
-  time.hour = t.tm_hour;
-  time.minute = t.tm_min;
-  time.second = t.tm_sec;
-  time.utc_offset = static_cast<std::int32_t>(local_seconds - seconds);
-  const std::size_t length = std::strftime(zone, sizeof zone, "%Z", &t);
-  time.zone = std::string_view(zone, length);
-  return true;
 }
 
 }  // namespace
@@ -84,7 +65,10 @@ field_output::~field_output() {
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
   read_date(text, options_, reading_);
-  if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
+  if (reading_.outcome == reading_outcome::refused) {
+    if (line == 0) add_file_hint(text, reading_.problem);
+    fail(line, reading_.problem);
+  }
   // An argument's hint each time; a stream's once, at its first line that
   // reads as a Hebrew date: on every line it would cost the filter a message
   // a line, and bury the other messages.
@@ -151,18 +135,22 @@ bool field_output::field_of_reading(std::string_view text, std::uint64_t line,
   return true;
 }
 
+// The instant only for a template that shows it: a plain date's asks the
+// local zone.
+bool field_output::write_timed_template(const hebrew_date& date) {
+  local_instant instant;
+  return local_instant_of(reading_, instant, problem_) &&
+         template_->write(date, reading_.day, instant, runs_, problem_);
+}
+
 bool field_output::fill_template(std::string_view text, std::uint64_t line) {
   hebrew_date date{};
   if (!hebrew_date_of_reading(reading_, date)) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  template_time time;
-  if (template_->uses_time() && !local_midnight(reading_.day, time, zone_)) {
-    fail(line, quoted(text) + ": the local time zone's time is not known on that day");
-    return false;
-  }
-  if (!template_->write(date, reading_.day, time, runs_, problem_)) {
+  if (template_->shows_time() ? !write_timed_template(date)
+                              : !template_->write(date, reading_.day, runs_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }

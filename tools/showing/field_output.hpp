@@ -97,6 +97,8 @@ class field_output {
   bool field_of_reading(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
   // +FORMAT's text of reading_ in `runs_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line);
+  // The same for a template that shows the time; false with problem_.
+  bool write_timed_template(const hebrew_date& date);
   void write_gregorian(std::string_view after);
   void write_table_heading(std::string_view text);
   // A number in the digits std::to_chars writes.
@@ -114,7 +116,6 @@ class field_output {
   std::vector<text_run> runs_;
   std::vector<char> buffer_;
   std::string problem_;
-  char zone_[16] = {};              // the zone abbreviation of the template's time
   std::uint64_t hinted_lines_ = 0;  // of the stream, whose first hint alone is given
   bool stream_hinted_ = false;
   std::uint64_t failures_ = 0;
