@@ -381,12 +381,16 @@ FORMAT_CASES = [
 # The time conversions and the Gregorian %:X against GNU date, which is the
 # reference for them: each conversion with each flag and width, on dates at
 # the ISO week's and the year's edges and on both sides of a clock change,
-# for a date alone (local midnight), under zones of every kind of offset.
+# for a date alone (local midnight) and for date-times and instants, under
+# zones of every kind of offset.
 ORACLE_ZONES = ["Asia/Jerusalem", "UTC", "America/St_Johns", "Asia/Kolkata",
                 "Australia/Lord_Howe", "IST-2"]
 ORACLE_DATES = ["2025-04-13", "2024-12-30", "2021-01-03", "2000-02-29", "1999-12-31",
                 "2024-03-29", "2024-10-27", "1970-01-01", "1960-01-01", "1600-03-01",
-                "2026-12-31", "2027-01-01"]
+                "2026-12-31", "2027-01-01",
+                # Date-times and instants, at their own time.
+                "2025-04-13 14:05:09", "1985-06-14T23:30:15Z", "@1700000000",
+                "2024-10-27 01:30"]
 
 
 def oracle_conversions():
