@@ -20,8 +20,6 @@ namespace {
 // Windows-1255 codes of the Hebrew geresh and gershayim.
 constexpr char hebrew_geresh = '\xD7';
 constexpr char hebrew_gershayim = '\xD8';
-// Windows-1255 bet, the "in" of "15 in Nisan".
-constexpr char letter_bet = '\xE1';
 
 bool one_of(std::string_view set, char c) {
   return set.find(c) != std::string_view::npos;
@@ -70,6 +68,7 @@ std::string_view parts_of(char modifier, char conversion) {
       // Day first, as dates are written in Israel; Gregorian as date has it.
       return gregorian ? "%:m/%:d/%:y" : "%d/%m/%y";
     case 'x':
+      // \xE1 is bet, the "in" of "15 in Nisan", in Windows-1255.
       return gregorian ? "%:m/%:d/%:y" : "%Od \xE1%B %OY";
     case 'c':
       return gregorian ? "%:a %:b %:e %H:%M:%S %:Y" : "%A %x %T";
