@@ -42,7 +42,7 @@ const char usage_text[] =
     "                        hours...), alone or after a date\n"
     "  -                     one input a line from standard input, one line out for\n"
     "                        each, in order (empty for a line that fails)\n"
-    "A day begins at midnight: a time of day moves the date only across one.\n"
+    "A date-time's Hebrew date is its civil date's: the day begins at midnight.\n"
     "Blanks and tabs around an input are ignored. With --days every input is a host\n"
     "day count instead: days since 1960-01-01, any double (22177, -0.5, 1e9, nan,\n"
     "-inf).\n"
