@@ -161,6 +161,10 @@ NOT_FOR_THE_ORACLE = {"14/06/1985", "14.6.1985", "1.12.2025",
 
 def run(r, args, tz, clock=None, stdin=None, cwd=None):
     env = dict(os.environ, TZ=tz)
+    # faketime preloads its library ahead of a sanitized build's run-time,
+    # which AddressSanitizer would otherwise refuse.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                 "verify_asan_link_order=0"]))
     prefix = ["faketime", "-f", clock] if clock else []
     # Absolute: some checks run in a folder of their own.
     program = [os.path.abspath(p) if os.path.exists(p) else p for p in r.prefix]
