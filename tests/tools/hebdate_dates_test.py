@@ -160,7 +160,7 @@ NOT_FOR_THE_ORACLE = {"14/06/1985", "14.6.1985", "1.12.2025",
 
 
 def run(r, args, tz, clock=None, stdin=None, cwd=None):
-    env = dict(os.environ, TZ=tz)
+    env = dict(r.env, TZ=tz)
     # faketime preloads its library ahead of a sanitized build's run-time,
     # which AddressSanitizer would otherwise refuse.
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
