@@ -11,7 +11,9 @@ Each input is written with +%:F, the Gregorian date hebdate read. Zones are
 given as POSIX TZ strings, which glibc and the Windows C run-time both take,
 and on Linux as tzdata names too; the clock is faketime's.
 """
+import datetime
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -158,7 +160,11 @@ NOT_FOR_THE_ORACLE = {"14/06/1985", "14.6.1985", "1.12.2025",
 
 
 def run(r, args, tz, clock=None, stdin=None, cwd=None):
-    env = dict(os.environ, TZ=tz)
+    env = dict(r.env, TZ=tz)
+    # faketime preloads its library ahead of a sanitized build's run-time,
+    # which AddressSanitizer would otherwise refuse.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                 "verify_asan_link_order=0"]))
     prefix = ["faketime", "-f", clock] if clock else []
     # Absolute: some checks run in a folder of their own.
     program = [os.path.abspath(p) if os.path.exists(p) else p for p in r.prefix]
@@ -360,6 +366,66 @@ def check_gnu_date_times(r, _):
                  (0, reference.stdout.decode(), ""))
 
 
+def sweep_inputs(count):
+    """Dates and times of 1901-2037 in each written form, and relative items
+    after them, drawn with random.Random(25); local times between 04:00 and
+    22:59, away from the hours where zones change their clocks."""
+    generator = random.Random(25)
+    months = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
+              "Dec"]
+    texts = []
+    for _ in range(count):
+        day = datetime.date(1901, 1, 1) + datetime.timedelta(days=generator.randrange(49000))
+        h, m, s = generator.randrange(4, 23), generator.randrange(60), generator.randrange(60)
+        offset = generator.choice(["Z", "+03", "-0500", "+05:30", "-09:30", "+14:00"])
+        form = generator.randrange(8)
+        if form == 0:
+            texts.append(f"{day.isoformat()} {h:02d}:{m:02d}:{s:02d}")
+        elif form == 1:
+            texts.append(f"{day.isoformat()}T{h:02d}:{m:02d}{offset}")
+        elif form == 2:
+            stamp = datetime.datetime(day.year, day.month, day.day, h, m, s,
+                                      tzinfo=datetime.timezone.utc).timestamp()
+            texts.append(f"@{int(stamp)}")
+        elif form == 3:
+            texts.append(f"{day.day} {months[day.month - 1]} {day.year}")
+        elif form == 4:
+            texts.append(f"{months[day.month - 1]} {day.day} {day.year} {h:02d}:{m:02d}")
+        elif form == 5:
+            unit = generator.choice(["days", "weeks", "months", "years"])
+            texts.append(f"{day.isoformat()} {generator.choice('+-')}{generator.randrange(1, 40)} "
+                         f"{unit}")
+        elif form == 6:
+            texts.append(f"{day.isoformat()} {generator.randrange(1, 40)} months ago")
+        else:
+            texts.append(f"{day.month:02d}/{day.day:02d}/{day.year}" if day.day > 12 else
+                         f"{day.isoformat()}T{h:02d}:{m:02d}:{s:02d}{offset}")
+    return texts
+
+
+def check_gnu_date_sweep(r, _):
+    # Many texts through -f, one line each, against date -f over the same
+    # file, in zones with daylight-saving time, of half hours and of 14 hours.
+    if shutil.which("date") is None:
+        print("note: no date: no reference")
+        return
+    texts = sweep_inputs(600)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "dates.txt")
+        with open(path, "w") as f:
+            f.write("".join(t + "\n" for t in texts))
+        for tz in ("Asia/Jerusalem", "America/New_York", "Australia/Lord_Howe",
+                   "Pacific/Kiritimati", "UTC"):
+            reference = subprocess.run(["date", "-f", path, "+%F %T %z"], capture_output=True,
+                                       env=dict(os.environ, TZ=tz, LC_ALL="C"), timeout=60)
+            r.expect(f"date -f reads the sweep in {tz}", reference.stderr, b"")
+            rc, out, err = run(r, ["+%:F %T %z", "-f", "dates.txt"], tz, cwd=folder)
+            for text, got, wanted in zip(texts, out.split("\n"), reference.stdout.decode().split("\n")):
+                r.expect(f"TZ={tz} {text!r} as date -f reads it", got, wanted)
+            r.expect(f"TZ={tz}: every line", (rc, err, out.count("\n")), (0, "", len(texts)))
+    print(f"note: {len(texts)} texts read as date -f reads them, in each of 5 zones")
+
+
 CHECKS = {
     "zones": check_zones,
     "refused": check_refused,
@@ -369,6 +435,7 @@ CHECKS = {
     "input_format": check_input_format,
     "times": check_times,
     "gnu_date_times": check_gnu_date_times,
+    "gnu_date_sweep": check_gnu_date_sweep,
 }
 
 

@@ -10,8 +10,8 @@
 //   "5785-01-15"       read     the day, and a hint: it looks like a Hebrew date
 //   "  "               empty    for the caller to report or to keep
 //   "2020-02-30"       refused  invalid date '2020-02-30': February 2020 has 29 days
-//   "1985-06-14T23:30Z" read    day 9296 (in Jerusalem: 15 June, 02:30), timed,
-//                               the instant and the local time at it
+//   "1985-06-14T23:30Z" read    in Jerusalem day 9297 (15 June, 02:30 there),
+//                               in New York 9296; timed, with the instant
 //   "3 days ago"       read     the day three days before today, timed
 #include <cstdint>
 #include <string>

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tools/reading/hebrew_reading.hpp"
+#include "tools/text/quoting.hpp"
 #include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
@@ -431,7 +432,7 @@ bool parse_with_input_format(std::string_view text, const std::string& format, w
   constexpr chrono::minutes no_offset = chrono::minutes::min();
   chrono::minutes offset = no_offset;
   if (!parse_whole(text, format.c_str(), parsed, &offset)) {
-    problem = "not a date of the --input-format '" + format + "'";
+    problem = "not a date of the --input-format " + quoted(format, '\'');
     return false;
   }
   const auto since = parsed.time_since_epoch().count();
