@@ -80,15 +80,14 @@ class date_template {
 
  private:
   struct item {
-    char conversion = 0;  // 0 for literal text
-    char modifier = 0;    // 0, 'E', 'O' or ':'
-    char pad = 0;         // 0, '-', '_' or '0'
-    // In one byte, so that an item stays the size it was before the time's.
-    bool upper : 1 = false;
-    bool time : 1 = false;        // a conversion of the time
-    std::uint8_t colons : 2 = 0;  // with ':', 1 to 3 of them (%:::z)
-    std::int32_t width = 0;       // 0: the conversion's own
-    std::string text;             // a literal, in the template's encoding
+    char conversion = 0;     // 0 for literal text
+    char modifier = 0;       // 0, 'E', 'O' or ':'
+    std::int8_t colons = 0;  // with ':', 1 to 3 of them (%:::z)
+    bool time = false;       // a conversion of the time
+    char pad = 0;            // 0, '-', '_' or '0'
+    bool upper = false;
+    std::int32_t width = 0;  // 0: the conversion's own
+    std::string text;        // a literal, in the template's encoding
   };
   // The piece of one conversion as Windows-1255 bytes, before its padding,
   // written at the end of the text where it stays: `start` on.
