@@ -293,6 +293,9 @@ def check_options(r, _):
         rc, out, err = run(r, ["-f", "missing.txt"], "UTC0", cwd=folder)
         r.expect("-f of no file", (rc, out, err.startswith("hebdate: cannot read 'missing.txt': ")),
                  (1, "", True))
+    # A line of relative items with --hebrew is refused where it comes.
+    r.expect("-H on a line", run(r, ["-H", "-"], "UTC0", stdin=b"3 days ago\n"),
+             (1, "\n", 'hebdate: line 1: "3 days ago": relative dates go without --hebrew\n'))
     # -d's text is a date whatever it starts with; "-" too.
     r.expect("-d -", run(r, ["-d", "-"], "UTC0"),
              (1, "", 'hebdate: "-": not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD\n'))
