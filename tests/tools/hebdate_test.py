@@ -93,9 +93,10 @@ ERROR_CASES = [
     (["19000229"], None, "invalid date '19000229': February 1900 has 28 days", 1),
     # A width the module refuses is said once, however many inputs follow.
     (["-w", "25", "2020-09-19", "2020-09-20"], None,
-     "hebdate: width 25: 0x80002028: width above 24; the module takes widths 1 to 24", 2),
-    (["-w", "0", "2020-09-19"], None, "width 0: 0x80002027: width below 1", 2),
-    (["-w", "-5", "2020-09-19"], None, "width -5: 0x80002027: width below 1", 2),
+     "hebdate: width 25: width above 24 (status 0x80002028); the module takes widths 1 to 24",
+     2),
+    (["-w", "0", "2020-09-19"], None, "hebdate: width 0: width below 1 (status 0x80002027);", 2),
+    (["-w", "-5", "2020-09-19"], None, "width -5: width below 1 (status 0x80002027)", 2),
     (["--hex=1"], None, "hebdate: option --hex takes no value", 2),
     (["-x", "2020-09-19"], None, "hebdate: unknown option -x", 2),
     (["-Hx"], None, "hebdate: unknown option -x", 2),
