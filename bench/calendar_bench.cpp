@@ -4,10 +4,12 @@
 // iteration converts one date. The chained runs convert the same days, but
 // each day is found through the date before it, as in a format call where
 // the conversion waits for its input and the composition for its result:
-// they measure the conversion's latency, the others its throughput. The six
-// runs take turns three times, so that a change in the machine's load touches
-// every side alike; the closing lines give, for each set, the best time per
-// date of each and how many times faster this engine is than ICU4C.
+// they measure the conversion's latency, the others its throughput. The way
+// back, day_number_from_hebrew_date, runs on the dates of the same days, alone
+// and chained. The ten runs take turns three times, so that a change in the
+// machine's load touches every side alike; the closing lines give, for each
+// set, the best time per date of each and how many times faster this engine
+// is than ICU4C.
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -92,6 +94,58 @@ void hebrew_date_from_day_number_chained_bench(benchmark::State& state,
   state.SetItemsProcessed(state.iterations());
 }
 
+// The way back, from the dates of the same days to their day numbers.
+struct written_date {
+  std::int32_t year;
+  std::int32_t month;
+  std::int32_t day;
+};
+std::vector<written_date> dates_of(const std::vector<day_number>& days) {
+  std::vector<written_date> dates;
+  for (const day_number d : days) {
+    qorvelin::hebrew_date h{};
+    qorvelin::hebrew_date_from_day_number(d, h);
+    dates.push_back({h.year, h.month, h.day});
+  }
+  return dates;
+}
+
+void day_number_from_hebrew_date_bench(benchmark::State& state,
+                                       const std::vector<day_number>& (*day_set)()) {
+  const std::vector<written_date> dates = dates_of(day_set());
+  std::size_t i = 0;
+  std::uint32_t sum = 0;
+  for (auto _ : state) {
+    const written_date& w = dates[i++ & (day_count - 1)];
+    day_number d = 0;
+    sum += static_cast<std::uint32_t>(
+        qorvelin::day_number_from_hebrew_date(w.year, w.month, w.day, d));
+    sum += static_cast<std::uint32_t>(d);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Each date found from the day number of the one before, through a zero.
+void day_number_from_hebrew_date_chained_bench(benchmark::State& state,
+                                               const std::vector<day_number>& (*day_set)()) {
+  const std::vector<written_date> dates = dates_of(day_set());
+  std::size_t i = 0;
+  std::uint32_t zero = 0;
+  benchmark::DoNotOptimize(zero);
+  std::uint32_t sum = 0;
+  for (auto _ : state) {
+    const written_date& w = dates[i & (day_count - 1)];
+    day_number d = 0;
+    const auto check = qorvelin::day_number_from_hebrew_date(w.year, w.month, w.day, d);
+    const std::uint32_t result = static_cast<std::uint32_t>(d) + static_cast<std::uint32_t>(check);
+    sum += result;
+    i += 1 + (result & zero);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations());
+}
+
 void icu_hebrew_calendar_bench(benchmark::State& state,
                                const std::vector<day_number>& (*day_set)()) {
   std::vector<UDate> times;
@@ -151,6 +205,11 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(
           (std::string("hebrew_date_from_day_number_chained/") + set.name).c_str(),
           hebrew_date_from_day_number_chained_bench, set.days);
+      benchmark::RegisterBenchmark((std::string("day_number_from_hebrew_date/") + set.name).c_str(),
+                                   day_number_from_hebrew_date_bench, set.days);
+      benchmark::RegisterBenchmark(
+          (std::string("day_number_from_hebrew_date_chained/") + set.name).c_str(),
+          day_number_from_hebrew_date_chained_bench, set.days);
       benchmark::RegisterBenchmark((std::string("icu_hebrew_calendar/") + set.name).c_str(),
                                    icu_hebrew_calendar_bench, set.days);
     }
@@ -171,6 +230,12 @@ int main(int argc, char** argv) {
         "ICU4C: %.1f ns; %.1f times faster\n",
         set.name, ours->second * 1e9, chained->second * 1e9, icu->second * 1e9,
         icu->second / ours->second);
+    const auto back = best.find(std::string("day_number_from_hebrew_date/") + set.name);
+    const auto back_chained =
+        best.find(std::string("day_number_from_hebrew_date_chained/") + set.name);
+    if (back == best.end() || back_chained == best.end()) continue;
+    std::printf("days %-9s  day_number_from_hebrew_date: %.2f ns per date, %.2f ns chained\n",
+                set.name, back->second * 1e9, back_chained->second * 1e9);
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Plain records shared by the calendar engine and the renderer.
-#include <cstddef>
 #include <cstdint>
+
+#include "calendar/record_layout.hpp"
 
 namespace qorvelin {
 
@@ -19,7 +20,11 @@ struct hebrew_date {
   std::uint8_t reserved;  // 0
   std::int32_t year;      // [1, ...]
 };
-static_assert(sizeof(hebrew_date) == 8 && offsetof(hebrew_date, reserved) == 3 &&
-              offsetof(hebrew_date, year) == 4);
+QORVELIN_RECORD_SIZE(hebrew_date, 8);
+QORVELIN_FIELD_AT(hebrew_date, weekday, 0);
+QORVELIN_FIELD_AT(hebrew_date, day, 1);
+QORVELIN_FIELD_AT(hebrew_date, month, 2);
+QORVELIN_FIELD_AT(hebrew_date, reserved, 3);
+QORVELIN_FIELD_AT(hebrew_date, year, 4);
 
 }  // namespace qorvelin

@@ -46,7 +46,21 @@
 //   year case      a new-year offset with a length, as a late molad's place
 //                  in the week gives them in a leap pattern; a case code packs
 //                  the case's month table and offset into one number
-//                  (calendar/year_shape.hpp).
+//                  (calendar/year_cases.hpp).
+//   year shape     a new-year offset with a month table, so a new-year
+//                  weekday with a length: fourteen occur, and each year case
+//                  is one of them (calendar/month_rows.hpp). The reference
+//                  API's `year_shape` record gives one as length, weekday and
+//                  kind.
+//   week slice     a sixteenth of the week, by the top four bits of a scaled
+//                  place; each holds at most one point of its leap pattern.
+//   since          a day's count from the Sunday of the estimated year's
+//                  new-year week, plus a lead (`row_lead`) that keeps the
+//                  last weeks of the year before at or above 0.
+//   day row        sixteen consecutive counts of one year shape, from a
+//                  multiple of 16: at most one month starts in it, so the
+//                  row gives the month and day of each of its counts with
+//                  one comparison.
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -58,8 +72,9 @@
 // The layers, each a set of pure constexpr functions that fill a record the
 // caller owns and return it:
 //   calendar/molad.hpp         late molads, the postponement thresholds
-//   calendar/year_shape.hpp    the cases of year, by week slices
+//   calendar/year_cases.hpp    the cases of year, by week slices
 //   calendar/month_starts.hpp  where each month begins, by month table
+//   calendar/month_rows.hpp    the year shapes, and their days by rows of 16
 //   this header                hebrew_date_from_day_of_year,
 //                              hebrew_date_from_day_number, and the way back:
 //                              day_number_from_hebrew_date, hebrew_month_length
@@ -69,23 +84,27 @@
 // How a day number becomes a date, by integer arithmetic and without a table
 // by year or by day:
 //  1. The mean years of 235 / 19 months that have passed 26 days after the
-//     day give its year index or the one after it: one multiplication and a
-//     shift.
+//     day give its year index or the one after it: the high half of one
+//     multiplication.
 //  2. That year's month count and leap phase come from one 64-bit product
-//     (calendar/molad.hpp); its late molad is the count times the mean month:
-//     the molad's week is a division, and its scaled place one 64-bit product
-//     of the count.
+//     (calendar/molad.hpp); the late molad's week and its scaled place both
+//     come from one more product of the count, without the molad in parts.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap phase; with the next year's, six points split the week into
-//     the seven cases of year the leap pattern allows. Sixteen slices of the
-//     week, each with at most one point, give the case by one lookup and one
-//     test (calendar/year_shape.hpp).
-//  4. When the day comes before the estimated year's 1 Tishri (about one day
-//     in 25), it belongs to the year before, found the same way.
-//  5. Month and day come from the year's month table, the weekday from the
-//     day number.
-// The way back uses the same molads, cases and tables. The tables the
-// conversions read are derived at compile time from the calendar's constants.
+//     the seven cases of year the leap pattern allows. The week slice the
+//     place falls in, with at most one point, gives the case's year shape by
+//     one lookup and one test (calendar/month_rows.hpp).
+//  4. The day's count from the Sunday of that year's new-year week picks a
+//     day row of the shape, which gives the month and the day with one
+//     comparison: one load, one test.
+//  5. A day before the estimated year's 1 Tishri (about one in 25) is in that
+//     row too, in the year before's Elul or on its 30 Av, which are the same
+//     in every year, so no second year is computed; the row's month says
+//     which year. The weekday comes from the day number.
+// The way back (and hebrew_date_from_day_of_year) uses the same molads and
+// cases with the month tables of calendar/month_starts.hpp. The tables the
+// conversions read are derived at compile time from the calendar's
+// constants and checked against the plain rules.
 //
 // Each step waits for the one before, and in a format call the text waits
 // for the date, so the steps on that chain are kept short; each clever form
@@ -95,8 +114,9 @@
 
 #include "calendar/calendar_types.hpp"
 #include "calendar/molad.hpp"
+#include "calendar/month_rows.hpp"
 #include "calendar/month_starts.hpp"
-#include "calendar/year_shape.hpp"
+#include "calendar/year_cases.hpp"
 
 namespace qorvelin {
 
@@ -111,23 +131,13 @@ inline constexpr double epoch_fraction = 0.2162037037;
 namespace detail {
 
 // Day and month of the zero-based day `day_in_year` of a year with the month
-// starts `months`.
+// starts `months`, in the plain form: hebrew_date_from_day_number no longer
+// comes this way, and nothing on a measured path does.
 constexpr void place_in_month(std::int32_t day_in_year /* [0, length - 1] */,
-                              std::int32_t since_sunday /* day_in_year + [1, 6] */,
                               const month_starts& months, hebrew_date& out) {
-  // The guess is the month or the one after it (month_guess); it is made from
-  // the count from the new-year week's Sunday, known before the new year's
-  // own day, and the entries of both months are read at once. gcc makes the
-  // day's select a conditional move but the month's, written alike, a branch.
-  //   plain: guess = day_in_year / 30 + 1   (format_bench: format_routine_table)
-  const auto guess = static_cast<std::uint32_t>(month_guess(since_sunday));  // [0, 13]
-  const std::int32_t start = months.start[guess + 1];
-  const std::int32_t before = months.start[guess];
-  const bool earlier = day_in_year < start;  // never at month position 0, which starts at 0
-  out.day = static_cast<std::uint8_t>(day_in_year - (earlier ? before : start) + 1);  // [1, 30]
-  //   plain: out.month = earlier ? months.code[guess] : months.code[guess + 1]
-  out.month = static_cast<std::uint8_t>(
-      select_at_or_after(day_in_year, start, months.code[guess + 1], months.code[guess]));
+  const std::int32_t position = month_position_of_day(months, day_in_year);  // [0, 12]
+  out.day = static_cast<std::uint8_t>(day_in_year - month_start(months, position) + 1);
+  out.month = months.code[static_cast<std::size_t>(position) + 1];
 }
 
 }  // namespace detail
@@ -140,9 +150,7 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
                                                     std::int32_t year_index, hebrew_date& out) {
   const detail::year_span year = detail::year_span_of(year_index);
   out.weekday = static_cast<std::uint8_t>((year.first + day_of_year - 1) % 7 + 1);
-  detail::place_in_month(day_of_year - 1,
-                         static_cast<std::int32_t>(year.first - year.week_start) + day_of_year - 1,
-                         *year.months, out);
+  detail::place_in_month(day_of_year - 1, *year.months, out);
   out.reserved = 0;
   out.year = year_index + 1;
   return out;
@@ -159,20 +167,21 @@ namespace detail {
 inline constexpr std::int32_t year_estimate_lead = 26;
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 
-// The estimate by a multiplication and a shift: the scale is rounded up, so
-// the estimate is never below the exact one, and above it by less than a
-// thousandth of a year over the whole domain, which the 26 days can lose
-// only where the year after is the answer anyway.
+// The estimate by one multiplication, its high half: the scale is 2^64
+// times the mean years a day, rounded up, so the estimate is never below the
+// exact one, and above it by far less than a day over the whole domain,
+// which the 26 days can lose only where the year after is the answer anyway.
 //   plain: (d + year_estimate_lead) * parts_per_day * 19 / cycle_parts
-//          (format_bench: format_routine_table)
-inline constexpr std::int32_t year_estimate_shift = 41;
-inline constexpr std::uint64_t year_estimate_scale =
-    ((std::uint64_t{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
-    cycle_parts;
+//          (calendar_bench: hebrew_date_from_day_number_chained)
+inline constexpr std::int32_t year_estimate_shift = 64;
+inline constexpr std::uint64_t year_estimate_scale = static_cast<std::uint64_t>(
+    ((wide_product{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
+    cycle_parts);
 constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
-  return static_cast<std::int32_t>((static_cast<std::uint64_t>(d) + year_estimate_lead) *
-                                       year_estimate_scale >>
-                                   year_estimate_shift);  // [0, 5 879 542]
+  return static_cast<std::int32_t>(
+      wide_product{static_cast<std::uint32_t>(d) + std::uint32_t{year_estimate_lead}} *
+          year_estimate_scale >>
+      year_estimate_shift);  // [0, 5 879 542]
 }
 
 }  // namespace detail
@@ -180,23 +189,52 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
 // Date of day number `d` (>= 1).
 //
 // The year is the estimate's, or the one before when the estimate's new year
-// is still to come; its new-year day and the next year's come from the
-// estimate's Tishri molad, each year's molad one year's span from the next.
+// is still to come; both come from the estimate's Tishri molad alone: its
+// week and its case give the day's row, and a day of the year before lies in
+// that year's Elul or on its 30 Av, which the rows hold too.
 //   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 0, 5776}: 5777 begins
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 0, 23761}
-constexpr hebrew_date& hebrew_date_from_day_number(day_number d, hebrew_date& out) {
-  std::int32_t year_index = detail::estimate_year(d);
-  detail::year_span year = detail::year_span_of(year_index);
-  if (d < year.first) [[unlikely]] {
-    --year_index;
-    year = detail::year_span_of(year_index);
-  }
+// Inlined into every caller, as before this form grew: gcc 12 keeps a
+// function of this size out of line where it has two callers, and the call
+// and its spills then lie on the chain.
+//   plain: constexpr without the attribute   (calendar_bench: hebrew_date_from_day_number_chained)
+[[gnu::always_inline]] constexpr hebrew_date& hebrew_date_from_day_number(day_number d,
+                                                                          hebrew_date& out) {
+  const std::int32_t estimate = detail::estimate_year(d);  // the year's index or the next one's
+  const detail::year_months months = detail::months_before_year(estimate);
+  const detail::split_late_week molad =
+      detail::late_week_of_months(static_cast<std::uint32_t>(months.before));
+  // The slice: the leap pattern's first from the phase bucket, plus the top
+  // bits of the scaled place.
+  const detail::shape_slice& slice =
+      detail::shape_slices[detail::first_slice_of_bucket[detail::phase_bucket(
+                               months.phase_fraction)] +
+                           static_cast<std::size_t>(molad.scaled >> detail::week_slice_shift)];
+  //   plain: since = d + row_lead - 7 * (molad.month_weeks + molad.rest_weeks)
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
+  const std::uint64_t early =
+      static_cast<std::uint64_t>(d) + detail::row_lead - 7 * molad.month_weeks;
+  const auto since = static_cast<std::int32_t>(early - 7 * molad.rest_weeks);  // [0, 422]
+  const auto row = static_cast<std::uint32_t>(since) >> detail::row_day_bits;  // [0, 26]
+  //   plain: the case from the point on if week_fraction(molad.scaled) >= slice.from
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
+  const std::uint32_t first_row =
+      detail::select_at_or_after(detail::week_fraction(molad.scaled), slice.from,
+                                 slice.first_row_after, slice.first_row_before);
+  const detail::day_row& at = detail::day_rows[first_row + row];
+  //   plain: the month and base from the start on if since >= at.from
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
+  const std::uint32_t month =
+      detail::select_at_or_after(since, at.from, at.month_after, at.month_before);
+  const auto base = static_cast<std::int32_t>(detail::select_at_or_after(
+      since, at.from, static_cast<std::uint32_t>(std::int32_t{at.base_after}),
+      static_cast<std::uint32_t>(std::int32_t{at.base_before})));
   out.weekday = static_cast<std::uint8_t>(d % 7 + 1);
-  detail::place_in_month(static_cast<std::int32_t>(d - year.first),
-                         static_cast<std::int32_t>(d - year.week_start), *year.months, out);
+  out.day = static_cast<std::uint8_t>(since - base);  // [1, 30]
+  out.month = static_cast<std::uint8_t>(month & detail::month_code_mask);
   out.reserved = 0;
-  out.year = year_index + 1;
+  out.year = estimate + 1 - static_cast<std::int32_t>(month >> detail::month_code_bits);
   return out;
 }
 

@@ -5,7 +5,7 @@
 //
 // A molad is a count of mean months times the mean month in parts, which 64
 // bits hold for every year a day number reaches; a place in the week is one
-// count of parts, [0, 181439]. calendar/year_shape.hpp derives the cases of
+// count of parts, [0, 181439]. calendar/year_cases.hpp derives the cases of
 // year the conversions read from what is here. The molad_time operations of
 // the engine's reference API (molad_of_month, new_year_weekday, ...) are in
 // calendar/reference.hpp.
@@ -49,7 +49,7 @@ struct year_months {
 // phase). The product's low 37 bits are then phase times the scale, plus less
 // than a fifth of the scale: their top 32 bits reach phase_fraction_of(p)
 // exactly when the phase reaches p, and the leap pattern is read from them
-// (year_shape.hpp) before the phase itself is known.
+// (year_cases.hpp) before the phase itself is known.
 //   plain: before = q / 19, phase = q % 19   (format_bench: format_routine_table)
 inline constexpr std::int32_t month_count_shift = 37;
 inline constexpr std::int32_t phase_fraction_bits = 32;
@@ -63,14 +63,14 @@ constexpr year_months months_before_year(std::int32_t year_index /* [0, 5 879 54
       before, 235 * year_index + 1 - 19 * before,
       static_cast<std::uint32_t>(product >> (month_count_shift - phase_fraction_bits))};
 }
-// Compile time only: the phase buckets (calendar/year_shape.hpp) are built from it.
-constexpr std::uint32_t phase_fraction_of(std::int32_t phase /* [0, 18] */) {
+// The phase buckets (calendar/year_cases.hpp) are built from it.
+consteval std::uint32_t phase_fraction_of(std::int32_t phase /* [0, 18] */) {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(phase) * month_count_scale >>
                                     (month_count_shift - phase_fraction_bits));
 }
 // The largest q of each phase below the greatest year index's.
-// Compile time only: checked by a static_assert.
-constexpr bool month_count_scale_holds() {
+// Checked by a static_assert.
+consteval bool month_count_scale_holds() {
   constexpr std::uint64_t last_q = 235 * std::uint64_t{5879542} + 1;
   for (std::uint64_t phase = 0; phase < 19; ++phase) {
     const std::uint64_t q = last_q - (last_q % 19 + 19 - phase) % 19;
@@ -108,15 +108,15 @@ struct phase_rules {
   std::int32_t leap;          // 1 for a year of 13 months, else 0
   std::int32_t follows_leap;  // 1 when the year before has 13 months, else 0
 };
-// Compile time only, like the next: they build phase_rules_table.
-constexpr phase_rules make_phase_rules(std::int32_t phase /* [0, 18] */) {
+// With the next, it builds phase_rules_table.
+consteval phase_rules make_phase_rules(std::int32_t phase /* [0, 18] */) {
   const bool leap = phase >= 12;
   const bool follows_leap = phase < 7;
   return phase_rules{follows_leap ? late_monday_threshold : 2 * parts_per_day,
                      leap ? 3 * parts_per_day : late_tuesday_threshold, leap ? 1 : 0,
                      follows_leap ? 1 : 0};
 }
-constexpr std::array<phase_rules, 19> make_phase_rules_table() {
+consteval std::array<phase_rules, 19> make_phase_rules_table() {
   std::array<phase_rules, 19> table{};
   for (std::int32_t phase = 0; phase < 19; ++phase) {
     table[static_cast<std::size_t>(phase)] = make_phase_rules(phase);
@@ -174,8 +174,8 @@ struct cycle_position {
   std::uint8_t months;  // [0, 222]
   std::uint8_t phase;   // [0, 18]
 };
-// Compile time only: it builds cycle_positions.
-constexpr std::array<cycle_position, 19> make_cycle_positions() {
+// It builds cycle_positions.
+consteval std::array<cycle_position, 19> make_cycle_positions() {
   std::array<cycle_position, 19> positions{};
   for (std::int32_t n = 0; n < 19; ++n) {
     const year_months at = months_before_year(n);
@@ -234,11 +234,61 @@ constexpr weeks_and_place_in_week weeks_and_place_of_months(
   return weeks_and_place_in_week{late / parts_per_week, late * week_scale};
 }
 
+// The same late molad's week and scaled place from one 64-bit by 64-bit
+// product of the month count, without the molad in parts: a mean month is
+// weeks_per_month whole weeks and month_rest_parts, and a whole week times
+// week_scale is 2^64 plus week_scale_excess, so the late molad times
+// week_scale is weeks_per_month times the count in the high half plus the
+// count times month_scaled plus epoch_scaled, both below 2^64. The high half
+// of that sum is the rest of the week count, its low half the scaled place,
+// exactly as weeks_and_place_of_months gives them; the place no longer waits
+// for the molad in parts, nor the week for a division.
+//   plain: weeks_and_place_of_months(before)
+//          (calendar_bench: hebrew_date_from_day_number_chained)
+inline constexpr std::uint64_t weeks_per_month = mean_month_parts / parts_per_week;   // 4
+inline constexpr std::uint64_t month_rest_parts = mean_month_parts % parts_per_week;  // 39673
+inline constexpr std::uint64_t month_scaled =
+    month_rest_parts * week_scale + weeks_per_month * week_scale_excess;  // < 2^62
+inline constexpr std::uint64_t epoch_scaled = std::uint64_t{late_epoch_parts} * week_scale;
+__extension__ using wide_product = unsigned __int128;
+static_assert(wide_product{month_rest_parts} * week_scale + weeks_per_month * week_scale_excess <
+                  (wide_product{1} << 62) &&
+              wide_product{late_epoch_parts} * week_scale < (wide_product{1} << 64) &&
+              wide_product{parts_per_week} * week_scale ==
+                  (wide_product{1} << 64) + week_scale_excess);
+struct split_late_week {
+  std::uint64_t month_weeks;  // weeks_per_month times the count
+  std::uint64_t rest_weeks;   // the rest of the week count
+  std::uint64_t scaled;       // week_scale * late mod 2^64
+};
+constexpr split_late_week late_week_of_months(std::uint32_t before /* [0, 72 720 652] */) {
+  // Each half by its own expression, the low one wrapping: a 128-bit value
+  // kept whole would be spilled to the stack by gcc 12.
+  const std::uint64_t scaled = std::uint64_t{before} * month_scaled + epoch_scaled;
+  const auto rest =
+      static_cast<std::uint64_t>((wide_product{before} * month_scaled + epoch_scaled) >> 64);
+  return split_late_week{weeks_per_month * before, rest, scaled};
+}
+// The two forms agree at the ends of the count and across a stretch of it.
+consteval bool late_weeks_match_the_plain_form() {
+  for (const std::uint32_t from : {0u, 36360000u, 72718652u}) {
+    for (std::uint32_t before = from; before <= from + 2000; ++before) {
+      const weeks_and_place_in_week plain = weeks_and_place_of_months(before);
+      const split_late_week fast = late_week_of_months(before);
+      if (plain.week != fast.month_weeks + fast.rest_weeks || plain.scaled != fast.scaled) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(late_weeks_match_the_plain_form());
+
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)
 }
-// Compile time only: the week slices (calendar/year_shape.hpp) are built with it.
-constexpr std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
+// The week slices (calendar/year_cases.hpp) are built with it.
+consteval std::int32_t week_fraction_of_place(std::int32_t in_week /* [0, 181439] */) {
   return week_fraction(week_scale * static_cast<std::uint64_t>(in_week));
 }
 
@@ -279,8 +329,8 @@ constexpr std::int64_t new_year_day_number(std::int32_t year_index /* [0, 5 879 
 
 // Stepping a year's late molad forward meets the next year's own, across
 // cycle boundaries, and the phases follow the month counts.
-// Compile time only: checked by a static_assert.
-constexpr bool late_molads_step_by_years() {
+// Checked by a static_assert.
+consteval bool late_molads_step_by_years() {
   for (std::int32_t y = 0; y < 4 * 19; ++y) {
     const late_molad next = next_late_molad(late_molad_of_year(y));
     const late_molad want = late_molad_of_year(y + 1);

@@ -28,9 +28,8 @@ inline constexpr std::uint8_t month_codes[2][14] = {
 
 // Days of the month with code `code` in a year of `kind`: the rule the
 // tables are built from.
-// Compile time only, like make_month_starts and month_position_of_day: the
-// tables and their checks.
-constexpr std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::int32_t kind) {
+// With make_month_starts, it builds the tables.
+consteval std::int32_t month_length_rule(std::uint8_t code /* [1, 14] */, std::int32_t kind) {
   switch (code) {
     case 2:
       return kind == 2 ? 30 : 29;
@@ -62,7 +61,7 @@ constexpr std::int32_t month_start(const month_starts& m, std::int32_t position)
   return m.start[static_cast<std::size_t>(position) + 1];
 }
 
-constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
+consteval month_starts make_month_starts(bool leap, std::int32_t kind) {
   month_starts m{};
   std::int32_t day = 0;
   for (std::size_t i = 0; i < 15; ++i) {
@@ -75,7 +74,7 @@ constexpr month_starts make_month_starts(bool leap, std::int32_t kind) {
 }
 
 // Indexed by 3 * leap + kind; each table padded to 64 bytes, the step of the
-// case codes (case_code_step, calendar/year_shape.hpp), so that a case code's
+// case codes (case_code_step, calendar/year_cases.hpp), so that a case code's
 // table is found by clearing its offset's bits.
 //   plain: no padding, 48 bytes a table   (calendar_bench: hebrew_date_from_day_number)
 inline constexpr std::array<month_starts, 6> month_start_tables = {
@@ -104,13 +103,6 @@ constexpr std::int32_t month_position_of_day(const month_starts& m,
          (day_of_year >= month_start(m, static_cast<std::int32_t>(guess) + 1));
 }
 
-// Position of the month holding the day `since_sunday` days after the Sunday
-// of its year's new-year week, or of the month after it; 1 Tishri is 1 to 6
-// days after that Sunday. [0, 13]
-constexpr std::int32_t month_guess(std::int32_t since_sunday /* [1, 390] */) {
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(since_sunday) + 15) / 30);
-}
-
 // A year of `length` days (353..355 or 383..385): leap or common, and its
 // kind, 0 deficient, 1 regular, 2 complete.
 constexpr bool is_leap_length(std::int32_t length) {
@@ -132,8 +124,8 @@ constexpr const month_starts& month_starts_for_length(std::int32_t length) {
 // (2) 30, or 29 in a deficient year; the others alternate from Tishri 30, and
 // a 13-month year starts the alternation again at Adar I (5) with 30. Then
 // every day of each of the six lengths is placed in the month that holds it.
-// Compile time only: checked by a static_assert.
-constexpr bool month_start_tables_follow_the_rules() {
+// Checked by a static_assert.
+consteval bool month_start_tables_follow_the_rules() {
   for (std::int32_t length : {353, 354, 355, 383, 384, 385}) {
     const bool leap = is_leap_length(length);
     const std::int32_t kind = kind_of_length(length);

@@ -61,20 +61,20 @@ constexpr molad_time molad_from_week_parts(std::int32_t v /* [0, 181439] */) {
 }
 
 // Sum of two moments or spans, modulo one week.
-// Compile time only, like multiply_span and follows_leap_position: the checks
-// at the end of this header.
-constexpr molad_time add_molad(const molad_time& a, const molad_time& b) {
+// With multiply_span and follows_leap_position, for the checks at the end of
+// this header.
+consteval molad_time add_molad(const molad_time& a, const molad_time& b) {
   return molad_from_week_parts((week_parts(a) + week_parts(b)) % parts_per_week);
 }
 
 // n times a span, modulo one week (n >= 0).
-constexpr molad_time multiply_span(const molad_time& span, std::uint32_t n) {
+consteval molad_time multiply_span(const molad_time& span, std::uint32_t n) {
   const auto v = static_cast<std::uint64_t>(week_parts(span)) * n % parts_per_week;
   return molad_from_week_parts(static_cast<std::int32_t>(v));
 }
 
 // Position 0 follows position 18 of the previous cycle, always a leap year.
-constexpr bool follows_leap_position(std::uint32_t position /* [0, 18] */) {
+consteval bool follows_leap_position(std::uint32_t position /* [0, 18] */) {
   return position == 0 || cycle_leap_table[position - 1] != 0;
 }
 
@@ -124,8 +124,8 @@ constexpr year_shape& year_shape_of(std::int32_t cycle, std::uint8_t position, y
 }
 
 // The phases agree with the leap-year table, cycle after cycle.
-// Compile time only: checked by a static_assert.
-constexpr bool phases_follow_the_cycle() {
+// Checked by a static_assert.
+consteval bool phases_follow_the_cycle() {
   for (std::int32_t y = 0; y < 3 * 19; ++y) {
     const detail::year_months at = detail::months_before_year(y);
     const auto position = static_cast<std::uint32_t>(y % 19);

@@ -194,11 +194,7 @@ bool date_byte(std::uint8_t b) {
 // The date of a day number from the elapsed-days reference: new years from
 // the molads, then month by month through the year's kind.
 qorvelin::hebrew_date reference_date(std::int64_t day) {
-  using qorvelin::test::elapsed_days;
-  const auto new_year = [](std::int64_t year) {
-    return qorvelin::test::new_year_day(elapsed_days(year - 1), elapsed_days(year),
-                                        elapsed_days(year + 1));
-  };
+  const auto new_year = qorvelin::test::new_year_of;
   std::int64_t year = (day - 1) * 10000 / 3652468 + 1;  // mean years of 365.2468 days
   while (new_year(year + 1) <= day) ++year;
   while (new_year(year) > day) --year;

@@ -116,11 +116,11 @@ std::string refusal(std::string_view text, std::string_view problem) {
 class format_template {
  public:
   bool compile(std::string_view text, bool windows_1255, bool hebrew_marks, std::string& problem) {
-    t::template_options options;
-    options.encoding =
-        windows_1255 ? t::template_encoding::windows_1255 : t::template_encoding::utf8;
-    options.marks = hebrew_marks ? t::template_marks::hebrew : t::template_marks::ascii;
-    return compiled_.compile(text, options, problem);
+    windows_1255_ = windows_1255;
+    const t::template_marks marks =
+        hebrew_marks ? t::template_marks::hebrew : t::template_marks::ascii;
+    return compiled_.compile(text, marks, problem) &&
+           (!windows_1255 || compiled_.fits_windows_1255(problem));
   }
   bool write(std::int64_t count, std::string& out, std::string& problem) {
     qorvelin::hebrew_date date{};
@@ -128,11 +128,19 @@ class format_template {
       problem = "a day the format does not show";
       return false;
     }
-    return compiled_.write(date, count, out, problem);
+    if (!compiled_.write(date, count, runs_, problem)) return false;
+    // Through the writer, as the program writes it.
+    t::output_writer writer(nullptr,
+                            windows_1255_ ? t::output_form::windows_1255 : t::output_form::utf8);
+    writer.field(runs_);
+    out.assign(writer.gathered());
+    return true;
   }
 
  private:
   t::date_template compiled_;
+  std::vector<t::text_run> runs_;
+  bool windows_1255_ = false;
 };
 
 // --field: where field `number` of `line` lies, [begin, end), and what it says.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset fuzz) and runs each for SECONDS (default
 # 60), one after the other: hebdate_format_fuzz (the module's format routine),
-# hebdate_inputs_fuzz (the program's readers and quoting) and month_view_fuzz
-# (the month view's reading and drawing), or those named
+# hebdate_inputs_fuzz (the program's readers and quoting), month_view_fuzz
+# (the month view's reading and drawing) and hebdate_lines_fuzz (the
+# filter's line reader and records), or those named
 # in QORVELIN_FUZZ_TARGETS. Each starts from the stored corpus in
 # fuzz/corpus/TARGET and what earlier runs found in build/fuzz/corpus/TARGET,
 # where new inputs go. Further arguments go to libFuzzer, e.g. -fork=8 to run
@@ -23,7 +24,7 @@ if [ "${1:-}" = --refresh ]; then
 fi
 seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))
-targets=(${QORVELIN_FUZZ_TARGETS:-hebdate_format_fuzz hebdate_inputs_fuzz month_view_fuzz})
+targets=(${QORVELIN_FUZZ_TARGETS:-hebdate_format_fuzz hebdate_inputs_fuzz month_view_fuzz hebdate_lines_fuzz})
 dir=build/fuzz
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz -j "$(nproc)"
@@ -31,8 +32,10 @@ mkdir -p "$dir/findings"
 
 # Longest input each target reads: the format's 76-byte record; a reader
 # byte, a millennium byte and a text longer than any the readers take; the
-# month view's five bytes of options and today, and a month's text.
-declare -A max_len=([hebdate_format_fuzz]=76 [hebdate_inputs_fuzz]=512 [month_view_fuzz]=64)
+# month view's five bytes of options and today, and a month's text; read
+# sizes, a delimiter and lines enough to cross several reads.
+declare -A max_len=([hebdate_format_fuzz]=76 [hebdate_inputs_fuzz]=512 [month_view_fuzz]=64
+                    [hebdate_lines_fuzz]=4096)
 
 # "cov: C ft: F corp: N" of the first or last (head or tail, $2) progress
 # line of the log $1.

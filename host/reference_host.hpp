@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/record_layout.hpp"
+#include "calendar/record_layout.hpp"
 
 namespace qorvelin::host {
 

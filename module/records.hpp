@@ -4,8 +4,8 @@
 // is pinned to its offset.
 #include <cstdint>
 
+#include "calendar/record_layout.hpp"
 #include "render/format_request.hpp"
-#include "render/record_layout.hpp"
 
 namespace qorvelin::module {
 

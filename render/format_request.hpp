@@ -3,7 +3,7 @@
 // the format routine answers with.
 #include <cstdint>
 
-#include "render/record_layout.hpp"
+#include "calendar/record_layout.hpp"
 
 namespace qorvelin {
 

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "calendar/record_layout.hpp"
 #include "render/packed_text.hpp"
-#include "render/record_layout.hpp"
 #include "render/text_tables.hpp"
 
 namespace qorvelin {

@@ -74,7 +74,6 @@ constexpr std::int32_t weekday_name_length(std::uint8_t weekday) {
   return detail::weekday_name_table.length(weekday);
 }
 
-
 // The same names as characters, for code that handles text as string_view.
 inline std::string_view month_name_chars(std::uint8_t code) {
   return {reinterpret_cast<const char*>(month_name(code)),

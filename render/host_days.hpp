@@ -12,7 +12,6 @@
 // then takes the unchecked conversion. Every other caller holds a whole day
 // count that may lie anywhere, and takes the checked one.
 #include <cstdint>
-#include <limits>
 
 #include "calendar/hebrew_date.hpp"
 
@@ -42,18 +41,6 @@ constexpr host_day host_day_of_day_number(day_number number) {
 // Checked: false, and `date` untouched, for a day the format does not show.
 constexpr bool hebrew_date_of_host_day(host_day day, hebrew_date& date) {
   if (!host_day_shown(day)) return false;
-  hebrew_date_from_day_number(day_number_of_host_day(day), date);
-  return true;
-}
-
-// Checked against the calendar's own days, from 1 Tishri of year 1, for
-// views that run past the format's range (the months about its first and
-// last day): false, and `date` untouched, for a day before or after them.
-constexpr bool hebrew_date_in_calendar(host_day day, hebrew_date& date) {
-  if (day < host_day_of_day_number(1) ||
-      day > host_day_of_day_number(std::numeric_limits<day_number>::max())) {
-    return false;
-  }
   hebrew_date_from_day_number(day_number_of_host_day(day), date);
   return true;
 }

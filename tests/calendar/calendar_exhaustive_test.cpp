@@ -23,6 +23,7 @@ namespace {
 using test::elapsed_days;
 using test::floor_div;
 using test::new_year_day;
+using test::new_year_of;
 using test::range_first;
 using test::range_last;
 
@@ -39,11 +40,22 @@ class failure_log {
   std::int64_t count_ = 0;
 };
 
-TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
+// The smallest day number whose year estimate reaches year index `index`:
+// the estimate is a floor of (d + lead) times the scale over 2^41.
+std::int64_t first_day_of_estimate(std::int64_t index) {
+  __extension__ using wide = unsigned __int128;
+  const wide scaled = static_cast<wide>(index) << detail::year_estimate_shift;
+  const auto at = static_cast<std::int64_t>((scaled + detail::year_estimate_scale - 1) /
+                                            detail::year_estimate_scale);
+  return at - detail::year_estimate_lead;
+}
+
+TEST(against_elapsed_days, every_year_of_the_day_number_domain) {
   constexpr std::int64_t last_day = std::numeric_limits<day_number>::max();
   failure_log failures;
   std::int64_t elapsed[4] = {elapsed_days(0), elapsed_days(1), elapsed_days(2), elapsed_days(3)};
   std::int64_t years = 0;
+  std::int64_t early_days = 0;  // the most days before a new year that its estimate reaches
   for (std::int64_t year = 1;; ++year) {
     const std::int64_t start = new_year_day(elapsed[0], elapsed[1], elapsed[2]);
     const std::int64_t next = new_year_day(elapsed[1], elapsed[2], elapsed[3]);
@@ -87,12 +99,38 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
                << " and " << last_back;
       });
     }
+    // The first day whose estimate is this year: when it comes before the
+    // new year, it and every day after it lie in the year before's Elul or
+    // at the end of its Av, which the conversion reads from this year's rows
+    // (no second year).
+    const std::int64_t first_estimated = std::max<std::int64_t>(1, first_day_of_estimate(index));
+    if (first_estimated < start) {
+      early_days = std::max(early_days, start - first_estimated);
+      hebrew_date early{};
+      hebrew_date_from_day_number(static_cast<day_number>(first_estimated), early);
+      const std::int64_t before = start - first_estimated;  // [1, 30]
+      const hebrew_date want_early{
+          static_cast<std::uint8_t>(first_estimated % 7 + 1),
+          static_cast<std::uint8_t>(before <= 29 ? 30 - before : 60 - before),
+          static_cast<std::uint8_t>(before <= 29 ? 12 : 11), 0,
+          static_cast<std::int32_t>(year - 1)};
+      if (!same_date(early, want_early)) {
+        failures.add([&] {
+          return ::testing::Message() << "year " << year << ": day " << first_estimated
+                                      << ", the first of its estimate, gives " << early;
+        });
+      }
+    }
     elapsed[0] = elapsed[1];
     elapsed[1] = elapsed[2];
     elapsed[2] = elapsed[3];
     elapsed[3] = elapsed_days(year + 3);
   }
   EXPECT_EQ(years, 5879541);
+  // The rows' lead takes in every such day whatever the new-year offset.
+  EXPECT_GE(early_days, 29);
+  EXPECT_LE(early_days, 30);
+  EXPECT_LE(early_days, detail::row_lead + 1);
   EXPECT_EQ(years, last_hebrew_year);
   EXPECT_EQ(failures.count(), 0);
 }
@@ -101,7 +139,7 @@ TEST(AgainstElapsedDays, EveryYearOfTheDayNumberDomain) {
 // cycle's first molad) agree with exact integer arithmetic on the mean month,
 // which the conversion uses, for every day number. Both cycle functions only
 // ever step up, so agreeing where each cycle starts is agreeing everywhere.
-TEST(DoubleSteps, AgreeWithExactArithmetic) {
+TEST(double_steps, agree_with_exact_arithmetic) {
   constexpr std::int64_t cycle_parts = 179876755;  // 6939 d 16 h 595 p
   const auto last_cycle =
       std::int64_t{std::numeric_limits<day_number>::max()} * 25920 / cycle_parts;
@@ -121,7 +159,7 @@ TEST(DoubleSteps, AgreeWithExactArithmetic) {
   EXPECT_EQ(failures.count(), 0);
 }
 
-TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
+TEST(whole_format_range, every_day_follows_the_day_before) {
   failure_log failures;
 
   // Start on the 1 Tishri before the range so that every year is seen whole.
@@ -190,10 +228,8 @@ TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
   };
   std::array<std::array<std::int64_t, 8>, 6> reference{};
   for (std::int64_t year = 5343; year <= 23760; ++year) {
-    const std::int64_t start =
-        new_year_day(elapsed_days(year - 1), elapsed_days(year), elapsed_days(year + 1));
-    const std::int64_t next =
-        new_year_day(elapsed_days(year), elapsed_days(year + 1), elapsed_days(year + 2));
+    const std::int64_t start = new_year_of(year);
+    const std::int64_t next = new_year_of(year + 1);
     const bool leap = (7 * year + 1) % 19 < 7;
     const std::int64_t kind = next - start - (leap ? 383 : 353);
     ASSERT_TRUE(kind >= 0 && kind <= 2) << "reference year " << year;
@@ -211,7 +247,7 @@ TEST(WholeFormatRange, EveryDayFollowsTheDayBefore) {
 
 // Day to date and back for every day of the format's range; and in each of its
 // years, every month code's length and the refusal of the day past it.
-TEST(WholeFormatRange, EveryDayRoundTrips) {
+TEST(whole_format_range, every_day_round_trips) {
   failure_log failures;
   for (day_number d = range_first; d <= range_last; ++d) {
     hebrew_date h{};

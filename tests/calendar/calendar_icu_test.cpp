@@ -69,8 +69,7 @@ const year_starts& starts() {
   static const year_starts s = [] {
     year_starts r;
     for (std::int32_t year = first_year; year <= last_year; ++year) {
-      const auto day = static_cast<day_number>(test::new_year_day(
-          test::elapsed_days(year - 1), test::elapsed_days(year), test::elapsed_days(year + 1)));
+      const auto day = static_cast<day_number>(test::new_year_of(year));
       const bool moved = icu_moves_new_year(year);
       r.reference.push_back(day);
       r.icu.push_back(day + moved);
@@ -110,7 +109,7 @@ std::uint8_t month_code_from_icu(std::int32_t month, bool leap) {
   return static_cast<std::uint8_t>(month);
 }
 
-TEST(IcuFaultModel, MovedYearsOfTheRange) {
+TEST(icu_fault_model, moved_years_of_the_range) {
   const year_starts& s = starts();
   // The first such year of the range is 5462, 1 Tishri on Monday 3 October 1701
   // (ICU: Tuesday 4 October).
@@ -140,9 +139,9 @@ TEST(IcuFaultModel, MovedYearsOfTheRange) {
 
 constexpr int chunk_count = 8;
 
-class AgainstIcu : public ::testing::TestWithParam<int> {};
+class against_icu : public ::testing::TestWithParam<int> {};
 
-TEST_P(AgainstIcu, EveryDayOfTheRange) {
+TEST_P(against_icu, every_day_of_the_range) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
       icu::TimeZone::getGMT()->clone(), icu::Locale("he_IL@calendar=hebrew"), status));
@@ -200,7 +199,7 @@ TEST_P(AgainstIcu, EveryDayOfTheRange) {
             << " predicted), in " << pairs_found << " of " << pairs_here << " pairs of years\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, AgainstIcu, ::testing::Range(0, chunk_count));
+INSTANTIATE_TEST_SUITE_P(chunks, against_icu, ::testing::Range(0, chunk_count));
 
 }  // namespace
 }  // namespace qorvelin

@@ -37,6 +37,13 @@ constexpr std::int64_t new_year_day(std::int64_t before, std::int64_t at, std::i
   return 1 + at + correction;
 }
 
+// Day number of 1 Tishri of `year` (>= 1): the one spelling of the new year
+// of year Y from the elapsed days of Y - 1, Y and Y + 1.
+constexpr std::int64_t new_year_of(std::int64_t year) {
+  return new_year_day(elapsed_days(year - 1), elapsed_days(year), elapsed_days(year + 1));
+}
+
 static_assert(new_year_day(elapsed_days(0), elapsed_days(1), elapsed_days(2)) == 1);
+static_assert(new_year_of(1) == 1);
 
 }  // namespace qorvelin::test

@@ -41,7 +41,7 @@ constexpr molad_case molad_cases[] = {
     {3989, 3, 0, {7, 18, 0}, 2},     // 75795: exactly noon on Saturday
 };
 
-TEST(MoladOfMonth, WorkedExamples) {
+TEST(molad_of_month, worked_examples) {
   for (const molad_case& c : molad_cases) {
     SCOPED_TRACE(::testing::Message()
                  << "cycle " << c.cycle << " position " << +c.position << " months " << +c.months);
@@ -93,7 +93,7 @@ constexpr threshold_case threshold_cases[] = {
     {{1, 18, 0}, 3, 2},
 };
 
-TEST(NewYearWeekday, ThresholdsAtTheirExactPart) {
+TEST(new_year_weekday, thresholds_at_their_exact_part) {
   for (const threshold_case& c : threshold_cases) {
     EXPECT_EQ(new_year_weekday(c.molad, c.position), c.expected)
         << "molad " << +c.molad.weekday << " d " << +c.molad.hours << " h " << c.molad.parts
@@ -101,7 +101,7 @@ TEST(NewYearWeekday, ThresholdsAtTheirExactPart) {
   }
 }
 
-TEST(WeekdayDistance, CountsForwardSteps) {
+TEST(weekday_distance, counts_forward_steps) {
   struct distance_case {
     std::uint8_t from, to, expected;
   };
@@ -121,7 +121,7 @@ constexpr shape_case shape_cases[] = {
     {5777, {353, 2, 0}}, {5766, {354, 3, 1}}, {1, {355, 2, 2}},
 };
 
-TEST(YearShape, WorkedExamplesAndTheirFirstAndLastDays) {
+TEST(year_shape, worked_examples_and_their_first_and_last_days) {
   for (const shape_case& c : shape_cases) {
     SCOPED_TRACE(::testing::Message() << "year " << c.year);
     const std::int32_t index = c.year - 1;
@@ -173,7 +173,7 @@ constexpr conversion_case conversion_cases[] = {
     {8678273, {3, 29, 1, 0, 23761}},  // last day of the format's range
 };
 
-TEST(HebrewDateFromDayNumber, WorkedConversions) {
+TEST(hebrew_date_from_day_number, worked_conversions) {
   for (const conversion_case& c : conversion_cases) {
     hebrew_date h{0, 0, 0, 0xA5, -1};
     const hebrew_date& returned = hebrew_date_from_day_number(c.day, h);
@@ -187,7 +187,7 @@ TEST(HebrewDateFromDayNumber, WorkedConversions) {
 }
 
 // The worked conversions read backwards.
-TEST(DayNumberFromHebrewDate, WorkedConversionsBackwards) {
+TEST(day_number_from_hebrew_date, worked_conversions_backwards) {
   for (const conversion_case& c : conversion_cases) {
     day_number d = -1;
     EXPECT_EQ(day_number_from_hebrew_date(c.expected.year, c.expected.month, c.expected.day, d),
@@ -240,7 +240,7 @@ constexpr inverse_case inverse_cases[] = {
     {0, 0, 0, hebrew_date_check::year_out_of_range, 0},  // the year is checked first
 };
 
-TEST(DayNumberFromHebrewDate, RefusalsLeaveTheResultAlone) {
+TEST(day_number_from_hebrew_date, refusals_leave_the_result_alone) {
   for (const inverse_case& c : inverse_cases) {
     SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day);
     day_number d = -7;
@@ -262,7 +262,7 @@ TEST(DayNumberFromHebrewDate, RefusalsLeaveTheResultAlone) {
 // against the elapsed-days reference: the first and last years of the domain,
 // and each year whose molad falls on a threshold's exact part, with its
 // neighbours.
-TEST(PlainNewYears, AgreeWithElapsedDays) {
+TEST(plain_new_years, agree_with_elapsed_days) {
   std::vector<std::int32_t> years;
   for (std::int32_t y = first_hebrew_year; y < first_hebrew_year + 20000; ++y) years.push_back(y);
   for (std::int32_t y = last_hebrew_year - 20000; y <= last_hebrew_year; ++y) years.push_back(y);
@@ -270,11 +270,8 @@ TEST(PlainNewYears, AgreeWithElapsedDays) {
     for (std::int32_t y = exact - 1; y <= exact + 1; ++y) years.push_back(y);
   for (const std::int32_t year : years) {
     SCOPED_TRACE(year);
-    const std::int64_t at = test::elapsed_days(year);
-    const std::int64_t first =
-        test::new_year_day(test::elapsed_days(year - 1), at, test::elapsed_days(year + 1));
-    const std::int64_t next =
-        test::new_year_day(at, test::elapsed_days(year + 1), test::elapsed_days(year + 2));
+    const std::int64_t first = test::new_year_of(year);
+    const std::int64_t next = test::new_year_of(year + 1);
     ASSERT_EQ(detail::new_year_day_number(year - 1), first);
     const detail::year_span plain =
         detail::year_span_by_new_years(detail::late_molad_of_year(year - 1));

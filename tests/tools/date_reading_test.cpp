@@ -83,7 +83,7 @@ TEST(date_reading, one_record_for_each_kind_of_input) {
       EXPECT_EQ(r.value, c.value);
       EXPECT_EQ(r.shown, c.shown);
       EXPECT_EQ(r.day, c.day);
-      EXPECT_EQ(r.hint, c.said);
+      EXPECT_EQ(r.hinted ? hint_message(c.typed) : "", c.said);
       EXPECT_TRUE(r.problem.empty());
     } else if (c.outcome == refused) {
       EXPECT_EQ(r.problem, c.said);

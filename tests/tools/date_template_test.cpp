@@ -2,8 +2,11 @@
 // exact bytes, and templates of whole dates read back by the --hebrew reader.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
@@ -11,6 +14,7 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/showing/date_template.hpp"
+#include "tools/text/output_writer.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -37,17 +41,41 @@ hebrew_date date_of(std::int64_t count) {
   return date;
 }
 
+// The output's encoding and the marks asked for.
+struct template_options {
+  output_form form = output_form::utf8;
+  template_marks marks = template_marks::ascii;
+};
+
+// Compiled as the program compiles it for such an output.
+bool compiled(date_template& t, std::string_view format, template_options options,
+              std::string& problem) {
+  return t.compile(format, options.marks, problem) &&
+         (options.form == output_form::utf8 || t.fits_windows_1255(problem));
+}
+
+// The day's text, written through the output writer as the program writes it.
+bool written_text(date_template& t, std::int64_t count, template_options options, std::string& out,
+                  std::string& problem) {
+  std::vector<text_run> runs;
+  if (!t.write(date_of(count), count, runs, problem)) return false;
+  output_writer writer(nullptr, options.form);
+  writer.field(runs);
+  out.assign(writer.gathered());
+  return true;
+}
+
 // False with `problem` when the template is refused or cannot write the day.
 bool written(std::string_view format, template_options options, std::int64_t count,
              std::string& out, std::string& problem) {
   date_template t;
-  return t.compile(format, options, problem) && t.write(date_of(count), count, out, problem);
+  return compiled(t, format, options, problem) && written_text(t, count, options, out, problem);
 }
 
 constexpr template_options utf8_ascii{};
-constexpr template_options utf8_hebrew{template_encoding::utf8, template_marks::hebrew};
-constexpr template_options cp1255_ascii{template_encoding::windows_1255, template_marks::ascii};
-constexpr template_options cp1255_hebrew{template_encoding::windows_1255, template_marks::hebrew};
+constexpr template_options utf8_hebrew{output_form::utf8, template_marks::hebrew};
+constexpr template_options cp1255_ascii{output_form::windows_1255, template_marks::ascii};
+constexpr template_options cp1255_hebrew{output_form::windows_1255, template_marks::hebrew};
 
 struct template_case {
   std::int64_t count;
@@ -144,6 +172,33 @@ TEST(date_template, refusals) {
   EXPECT_EQ(out, "9999-12-31");
 }
 
+// ^ upper-cases every Latin letter of every name, each month code (Adar of
+// a common year, Adar I and II of a leap year) and weekday, in the English
+// names of both calendars: each letter the upper case of the same letter
+// written without ^, whatever the letter.
+TEST(date_template, upper_case_of_every_latin_name) {
+  const std::pair<const char*, const char*> names[] = {{"%^EB", "%EB"}, {"%^EA", "%EA"},
+                                                       {"%^:A", "%:A"}, {"%^:B", "%:B"},
+                                                       {"%^:a", "%:a"}, {"%^:b", "%:b"}};
+  std::set<std::string> seen;
+  // Two Hebrew years, a leap one (5784) and a common one (5785): every
+  // month code, weekday and Gregorian month.
+  for (std::int64_t count = hebrew("5784-01-01"); count < hebrew("5786-01-01"); ++count) {
+    for (const auto& [upper, plain] : names) {
+      std::string shouted, written_plain, problem;
+      ASSERT_TRUE(written(upper, utf8_ascii, count, shouted, problem)) << problem;
+      ASSERT_TRUE(written(plain, utf8_ascii, count, written_plain, problem)) << problem;
+      if (!seen.insert(written_plain).second) continue;
+      std::string expected = written_plain;
+      for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(shouted, expected) << upper << " of day count " << count;
+    }
+  }
+  EXPECT_TRUE(seen.contains("Tammuz") && seen.contains("Adar") && seen.contains("Adar II") &&
+              seen.contains("Saturday"));
+  EXPECT_GE(seen.size(), 14u + 7u + 12u);
+}
+
 // Dates written as people write them read back to their day, through the
 // whole range the format shows, in both encodings and with both marks.
 TEST(date_template, whole_dates_read_back) {
@@ -165,13 +220,13 @@ TEST(date_template, whole_dates_read_back) {
     for (const template_options& options : all_options) {
       date_template t;
       std::string problem;
-      ASSERT_TRUE(t.compile(f.format, options, problem)) << problem;
+      ASSERT_TRUE(compiled(t, f.format, options, problem)) << problem;
       for (std::int64_t count = first_shown_host_day; count <= last_shown_host_day; count += 331) {
         const hebrew_date date = date_of(count);
         if (f.letters == year_letters::with_thousands && date.year >= 23000) continue;
         if (f.letters == year_letters::without_thousands && date.year == 23000) continue;
         std::string out;
-        ASSERT_TRUE(t.write(date, count, out, problem)) << problem;
+        ASSERT_TRUE(written_text(t, count, options, out, problem)) << problem;
         std::int64_t back = 0;
         ++checked;
         if (!parse_hebrew_date(out, date.year / 1000 + 1, back, problem) || back != count) {

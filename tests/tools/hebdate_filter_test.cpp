@@ -2,14 +2,17 @@
 // fields of a delimited line, and the day counts read in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/line_reader.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -102,6 +105,138 @@ TEST(field_column, fields_written_in_quotes_when_they_need_them) {
     EXPECT_EQ(field_text(std::string_view(out).substr(place.begin, place.end - place.begin)),
               c.text)
         << quoted(out);
+  }
+}
+
+// The states carry from line to line: a quoted field of many line ends is
+// one field, open until its closing quote, and the fields after it are
+// found in their places.
+TEST(field_column, a_quoted_field_of_many_line_ends) {
+  constexpr std::size_t line_ends = 100000;
+  std::string record = "a,\"";
+  record_scanner second(',', 2), third(',', 3);
+  second.start();
+  third.start();
+  for (std::size_t i = 0; i < line_ends; ++i) {
+    record += i % 3 == 0 ? "x\"\",y" : "z";  // a doubled quote and a delimiter inside
+    second.scan(record);
+    third.scan(record);
+    ASSERT_TRUE(second.inside_quotes()) << i;
+    record += i % 2 == 0 ? "\n" : "\r\n";
+  }
+  record += "\",2020-09-19";
+  second.scan(record);
+  third.scan(record);
+  EXPECT_FALSE(second.inside_quotes());
+  EXPECT_EQ(second.open_quote(), 2u);
+  field_place place;
+  ASSERT_TRUE(second.field(place));
+  EXPECT_EQ(place.begin, 2u);
+  EXPECT_EQ(place.end, record.size() - 11);
+  ASSERT_TRUE(third.field(place));
+  EXPECT_EQ(std::string_view(record).substr(place.begin, place.end - place.begin), "2020-09-19");
+  // Read whole at once, the same.
+  field_place whole;
+  ASSERT_TRUE(find_field(record, ',', 3, whole));
+  EXPECT_EQ(whole.begin, place.begin);
+}
+
+// An input handed to the reader `chunk` bytes a read.
+struct chunked_input {
+  std::string_view bytes;
+  std::size_t chunk;
+  static long read(void* source, char* to, std::size_t room) {
+    auto& input = *static_cast<chunked_input*>(source);
+    const std::size_t size = std::min({input.chunk, room, input.bytes.size()});
+    input.bytes.copy(to, size);
+    input.bytes.remove_prefix(size);
+    return static_cast<long>(size);
+  }
+};
+
+struct read_line {
+  std::string text;
+  std::string end;
+  bool operator==(const read_line&) const = default;
+};
+
+std::vector<read_line> lines_of(std::string_view bytes, std::size_t chunk, bool& mark) {
+  chunked_input input{bytes, chunk};
+  line_reader reader(chunked_input::read, &input, nullptr, nullptr);
+  std::vector<read_line> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.push_back({std::string(line), std::string(reader.line_end())});
+  mark = reader.had_byte_order_mark();
+  return lines;
+}
+
+// However the reads split the input (a byte-order mark, a CR LF, a line
+// longer than the reader's buffer across two of them), the lines are the
+// same: one line for each line end, and the last one without.
+TEST(line_reader, lines_the_same_however_the_reads_split_them) {
+  const std::string long_line(70000, '7');
+  struct input_case {
+    std::string bytes;
+    bool mark;
+    std::vector<read_line> lines;
+  };
+  const input_case cases[] = {
+      {"\xEF\xBB\xBF"
+       "22177\r\n-1\n\r\n\n\rx\r",
+       true,
+       {{"22177", "\r\n"}, {"-1", "\n"}, {"", "\r\n"}, {"", "\n"}, {"\rx", "\r"}}},
+      {"\xEF\xBB"
+       "22177\n",
+       false,
+       {{"\xEF\xBB"
+         "22177",
+         "\n"}}},
+      {"\xEF\xBB\xBF", true, {}},
+      {"\xEF\xBB", false, {{"\xEF\xBB", ""}}},
+      {"a\xEF\xBB\xBF\n\xEF\xBB\xBF\n", false, {{"a\xEF\xBB\xBF", "\n"}, {"\xEF\xBB\xBF", "\n"}}},
+      {"1\r\n" + long_line + "\r\n2", false, {{"1", "\r\n"}, {long_line, "\r\n"}, {"2", ""}}},
+  };
+  for (const input_case& c : cases) {
+    const std::size_t longest = std::min<std::size_t>(c.bytes.size(), 64);
+    for (std::size_t chunk = 1; chunk <= longest; ++chunk) {
+      bool mark = !c.mark;
+      EXPECT_EQ(lines_of(c.bytes, chunk, mark), c.lines) << quoted(c.bytes) << ", chunk " << chunk;
+      EXPECT_EQ(mark, c.mark) << quoted(c.bytes) << ", chunk " << chunk;
+    }
+    bool mark = !c.mark;
+    EXPECT_EQ(lines_of(c.bytes, c.bytes.size() + 1, mark), c.lines) << quoted(c.bytes);
+  }
+}
+
+// A held record stays whole in the buffer while later reads move and grow
+// it: held() is its lines and the line ends between them as they came.
+TEST(line_reader, a_held_record_whole_across_reads) {
+  std::string record = "a,\"";
+  for (int i = 0; i < 20000; ++i) record += i % 2 == 0 ? "line\n" : "line\r\n";
+  record += "\",b";
+  const std::string bytes = "before\n" + record + "\r\nafter\n";
+  for (const std::size_t chunk : {1u, 5u, 4096u, 65535u, 65536u, 1u << 20}) {
+    chunked_input input{bytes, chunk};
+    line_reader reader(chunked_input::read, &input, nullptr, nullptr);
+    std::string_view line;
+    ASSERT_TRUE(reader.next(line));
+    ASSERT_EQ(line, "before");
+    ASSERT_TRUE(reader.next(line));
+    reader.hold();
+    record_scanner scanner(',', 2);
+    scanner.start();
+    scanner.scan(reader.held());
+    std::size_t lines = 1;
+    while (scanner.inside_quotes() && reader.next(line)) {
+      ++lines;
+      scanner.scan(reader.held());
+    }
+    EXPECT_EQ(reader.held(), record) << "chunk " << chunk;
+    EXPECT_EQ(lines, 20001u);
+    EXPECT_EQ(reader.line_end(), "\r\n");
+    reader.release();
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "after") << "chunk " << chunk;
   }
 }
 

@@ -297,11 +297,15 @@ bool parse_value(int code, std::string_view value, options& o) {
 }
 
 // One byte, which is neither a quote nor a line end: those would make the
-// fields of a line ambiguous.
+// fields of a line ambiguous. An ASCII one, as a byte above 0x7F is part of
+// a character, another in UTF-8 output than in the Windows-1255 fields.
 bool parse_delimiter(std::string_view value, options& o) {
   if (value.size() != 1 || value[0] == '"' || value[0] == '\r' || value[0] == '\n') {
     return usage_error("delimiter " + quoted(value) +
                        ": not one character other than a quote or a line end");
+  }
+  if ((static_cast<unsigned char>(value[0]) & 0x80) != 0) {
+    return usage_error("delimiter " + quoted(value) + ": not an ASCII character");
   }
   o.delimiter = value[0];
   return true;

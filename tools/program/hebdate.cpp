@@ -133,17 +133,16 @@ int run(int argc, char** argv, console& terminal) {
   if (!check_width(o, *module)) return exit_usage;
 
   if (o.form == output_form::utf8) terminal.show_utf8();
-  // A template writes its text in the output encoding itself.
   date_template format;
-  const template_options format_options{
-      o.form == output_form::utf8 ? template_encoding::utf8 : template_encoding::windows_1255,
-      o.hebrew_marks ? template_marks::hebrew : template_marks::ascii};
-  if (!o.format.empty() && !format.compile(o.format.substr(1), format_options, error)) {
-    usage_error(error);
-    return exit_usage;
+  if (!o.format.empty()) {
+    const template_marks marks = o.hebrew_marks ? template_marks::hebrew : template_marks::ascii;
+    if (!format.compile(o.format.substr(1), marks, error) ||
+        (o.form != output_form::utf8 && !format.fits_windows_1255(error))) {
+      usage_error(error);
+      return exit_usage;
+    }
   }
-  field_writer writer(
-      stdout, o.format.empty() || o.form == output_form::hex ? o.form : output_form::windows_1255);
+  output_writer writer(stdout, o.form);
   field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
     write_month(out, terminal);

@@ -1,6 +1,9 @@
 #include "tools/program/line_filter.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +11,7 @@
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/line_reader.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 
@@ -19,7 +23,7 @@ namespace {
 // write_value does for one width. `line` is the number of the line before;
 // the number of lines taken.
 std::uint64_t convert_plain_day_counts(field_output& out, line_reader& reader, std::uint64_t line) {
-  field_writer& writer = out.writer();
+  output_writer& writer = out.writer();
   const std::int32_t width = out.settings().width;
   const std::string_view buffered = reader.buffered();
   std::string_view rest = buffered;
@@ -33,7 +37,7 @@ std::uint64_t convert_plain_day_counts(field_output& out, line_reader& reader, s
     ++taken;
     std::string_view field;
     if (!out.format(text, line + taken, value, width, field, writer.line_room(out.field_room()))) {
-      writer.text("\n");
+      writer.ascii("\n");
       continue;
     }
     writer.line_written(field.size());
@@ -52,93 +56,77 @@ void report_read_error(field_output& out, const line_reader& reader) {
 // The column name added with --append --header.
 constexpr std::string_view appended_name = "Hebrew date";
 
-// A converted field as a field of the record, quoted as the text written
-// needs: with --hex its hex digits, which hold no quote; otherwise the
-// module's bytes, whose quotes and delimiter stay the same bytes in UTF-8.
-void write_converted(field_writer& writer, const options& o, std::string_view field,
-                     std::string& scratch, std::string& converted) {
-  converted.clear();
-  if (o.form != output_form::hex) {
-    append_as_field(converted, field, o.delimiter);
-    writer.field(converted);
-    return;
-  }
-  scratch.resize(field.empty() ? 0 : 3 * field.size() - 1);
-  spell_hex_bytes(field, scratch.data());
-  append_as_field(converted, scratch, o.delimiter);
-  writer.verbatim(converted);
-}
-
 // --field: each record (a line, or more where a quoted field holds line ends)
 // written back with field N converted, or with --append the converted field
-// added at its end. A field that fails is left empty, after a message.
-void convert_field_column(field_output& out, line_reader& reader) {
-  field_writer& writer = out.writer();
+// added at its end. A field that fails is left empty, after a message. The
+// record is read where the reader holds it, in one pass however many lines
+// it has, and written out in its pieces around the field. `number` is the
+// number of the last line read.
+void convert_field_column(field_output& out, line_reader& reader, std::uint64_t& number) {
+  output_writer& writer = out.writer();
   const options& o = out.settings();
-  const char delimiter[] = {o.delimiter, '\0'};
-  std::string record, converted, scratch;
+  const std::string_view delimiter(&o.delimiter, 1);
+  record_scanner scanner(o.delimiter, static_cast<std::size_t>(o.field));
   std::string_view line;
-  std::uint64_t number = 0;
   bool header = o.header;
   while (!writer.failed() && reader.next(line)) {
     const std::uint64_t first_line = ++number;
     // The file goes out as it came in, a byte-order mark too.
-    if (first_line == 1 && reader.had_byte_order_mark()) writer.verbatim("\xEF\xBB\xBF");
-    record.assign(line);
+    if (first_line == 1 && reader.had_byte_order_mark()) writer.input(byte_order_mark);
+    reader.hold();
+    scanner.start();
+    scanner.scan(reader.held());
     std::string_view end = reader.line_end();
-    while (ends_inside_quotes(record, o.delimiter) && !end.empty() && reader.next(line)) {
-      record += end;
-      record += line;
-      end = reader.line_end();
+    while (scanner.inside_quotes() && !end.empty() && reader.next(line)) {
       ++number;
+      scanner.scan(reader.held());
+      end = reader.line_end();
     }
+    const std::string_view record = reader.held();
     field_place place;
-    const bool found = find_field(record, o.delimiter, static_cast<std::size_t>(o.field), place);
-    if (header || !found) {
+    if (scanner.inside_quotes()) {
+      // A quote that never closes takes the rest of the input: written back
+      // as it came, as nothing in it can be told a field.
+      const std::string_view before = record.substr(0, scanner.open_quote());
+      const auto opened =
+          first_line + static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n'));
+      out.fail(opened,
+               "a quote opens a field here and never closes; the rest is written as it came");
+      writer.input(record);
+      writer.input(end);
+    } else if (header || !scanner.field(place)) {
       if (!header) out.fail(first_line, "no field " + std::to_string(o.field));
-      writer.verbatim(record);
+      writer.input(record);
       if (header && o.append) {  // the program's own name, in no --hex
-        converted.clear();
-        append_as_field(converted, appended_name, o.delimiter);
-        writer.verbatim(delimiter);
-        writer.verbatim(converted);
+        std::string name;
+        append_as_field(name, appended_name, o.delimiter);
+        writer.input(delimiter);
+        writer.ascii(name);
       }
-      header = false;
-      writer.verbatim(end);
-      continue;
-    }
-    const std::string text =
-        field_text(std::string_view(record).substr(place.begin, place.end - place.begin));
-    std::string_view field;
-    if (!out.field_of_input(text, first_line, field)) field = {};
-    if (o.append) {
-      writer.verbatim(record);
-      writer.verbatim(delimiter);
-      write_converted(writer, o, field, scratch, converted);
+      writer.input(end);
     } else {
-      writer.verbatim(std::string_view(record).substr(0, place.begin));
-      write_converted(writer, o, field, scratch, converted);
-      writer.verbatim(std::string_view(record).substr(place.end));
+      const std::string text = field_text(record.substr(place.begin, place.end - place.begin));
+      if (o.append) {
+        writer.input(record);
+        writer.input(delimiter);
+        out.write_delimited_field(text, first_line);
+      } else {
+        writer.input(record.substr(0, place.begin));
+        out.write_delimited_field(text, first_line);
+        writer.input(record.substr(place.end));
+      }
+      writer.input(end);
     }
-    writer.verbatim(end);
+    header = false;
+    reader.release();
   }
 }
 
-}  // namespace
-
-void convert_standard_input(field_output& out) {
-  field_writer& writer = out.writer();
-  line_reader reader(
-      0, [](void* context) { static_cast<field_writer*>(context)->flush(); }, &writer);
+void convert_lines(field_output& out, line_reader& reader, std::uint64_t& number) {
+  output_writer& writer = out.writer();
   const options& o = out.settings();
-  if (o.field != 0) {
-    convert_field_column(out, reader);
-    report_read_error(out, reader);
-    return;
-  }
   const bool plain_counts = o.kind == input_kind::day_counts && !o.all_widths && o.format.empty();
   std::string_view line;
-  std::uint64_t number = 0;
   while (!writer.failed()) {
     if (plain_counts) number += convert_plain_day_counts(out, reader, number);
     if (writer.failed() || !reader.next(line)) break;
@@ -146,9 +134,31 @@ void convert_standard_input(field_output& out) {
     const bool written = out.write_input(line, number);
     // One line out for every line in, so that the output lines up with the
     // input; a table has no such line to keep.
-    if (!written && !o.all_widths) writer.text("\n");
+    if (!written && !o.all_widths) writer.ascii("\n");
+  }
+}
+
+}  // namespace
+
+void convert_standard_input(field_output& out) {
+  output_writer& writer = out.writer();
+  line_reader reader(
+      0, [](void* context) { static_cast<output_writer*>(context)->flush(); }, &writer);
+  std::uint64_t number = 0;  // of the last line read
+  try {
+    if (out.settings().field != 0) {
+      convert_field_column(out, reader, number);
+    } else {
+      convert_lines(out, reader, number);
+    }
+  } catch (const std::bad_alloc&) {
+    // The lines before it are written; the rest cannot be told apart.
+    out.fail(number + 1, "the line is larger than the memory there is to read it in");
+    out.end_of_stream();
+    return;
   }
   report_read_error(out, reader);
+  out.end_of_stream();
 }
 
 }  // namespace qorvelin::tools

@@ -17,17 +17,12 @@ bool year_4001_to_9999(host_day day) {
   return day >= first_day_after_year_4000 && day < first_day_of_year_10000;
 }
 
-std::string hebrew_hint(std::string_view typed) {
+}  // namespace
+
+std::string hint_message(std::string_view typed) {
+  if (!looks_like_hebrew_date(trimmed(typed))) return {};
   return quoted(typed) + " looks like a Hebrew date; use --hebrew";
 }
-
-// What is said about an input: the hint, or the refusal for the reader's
-// reason.
-std::string message_about(std::string_view typed, bool hinted, std::string_view problem) {
-  return hinted ? hebrew_hint(typed) : refusal_message(typed, problem);
-}
-
-}  // namespace
 
 std::string refusal_message(std::string_view typed, std::string_view problem) {
   constexpr std::string_view no_such_date = "no such date";
@@ -52,7 +47,7 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
   reading.shown = false;
   reading.day = 0;
   reading.hebrew_read = false;
-  reading.hint.clear();
+  reading.hinted = false;
   reading.problem.clear();
   const std::string_view text = trimmed(typed);
   if (text.empty()) return;
@@ -70,8 +65,10 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
         break;
       case input_kind::dates:
         read = parse_gregorian_date(text, reading.day, problem);
-        // Refused, or read in a year no Gregorian input is likely to mean.
-        hinted = (!read || year_4001_to_9999(reading.day)) && looks_like_hebrew_date(text);
+        // Read in a year no Gregorian input is likely to mean (whether it
+        // reads as a Hebrew date is asked only where the hint is shown), or
+        // refused and a Hebrew date.
+        hinted = read ? year_4001_to_9999(reading.day) : looks_like_hebrew_date(text);
         break;
       case input_kind::hebrew_dates: {
         hebrew_date_text named;
@@ -86,12 +83,12 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
   }
   // A hint goes with a date still written; for a refused one it is the
   // message.
-  if (!read || hinted)
-    (read ? reading.hint : reading.problem) = message_about(typed, hinted, problem);
   if (!read) {
+    reading.problem = hinted ? hint_message(typed) : refusal_message(typed, problem);
     reading.outcome = reading_outcome::refused;
     return;
   }
+  reading.hinted = hinted;
   reading.outcome = reading_outcome::read;
   if (whole_day) reading.value = static_cast<double>(reading.day);
   reading.shown = hebdate_value_accepted(reading.value);

@@ -33,8 +33,12 @@ struct date_reading {
   // Read with --hebrew: the date as read, weekday included.
   bool hebrew_read = false;
   hebrew_date hebrew{};
-  // Read, perhaps not as meant: what the input may have meant instead.
-  std::string hint;
+  // Read, perhaps not as meant: a Gregorian date of the years 4001 to 9999,
+  // where a Hebrew date typed without --hebrew lands. Its message is
+  // hint_message's, made only where it is shown: a filter shows it once for
+  // a whole stream, and reading the text again as a Hebrew date and quoting
+  // it on every such line cost the filter half its time.
+  bool hinted = false;
   // Refused: the whole message, quoting the input as it was typed.
   std::string problem;
 };
@@ -54,6 +58,11 @@ void read_date(std::string_view typed, const options& o, date_reading& reading);
 //   invalid date '2020-01-00'
 // Any other reason follows the quoted text: "2020-9-x": not a date of ...
 std::string refusal_message(std::string_view typed, std::string_view problem);
+
+// What a hinted input may have meant: "\"5785-01-15\" looks like a Hebrew
+// date; use --hebrew", or nothing where the text does not read as a Hebrew
+// date ("5785-01-31").
+std::string hint_message(std::string_view typed);
 
 // The one wording of an empty input: "\"  \": empty input".
 std::string empty_input_message(std::string_view typed);

@@ -1,51 +1,98 @@
 #include "tools/reading/delimited_record.hpp"
 
+#include "tools/text/output_writer.hpp"
+
 namespace qorvelin::tools {
 
 namespace {
-
 constexpr char quote = '"';
+}  // namespace
 
-// The end of the field that starts at `at`; `closed` false when its quotes
-// are still open at the end of the record.
-std::size_t field_end(std::string_view record, std::size_t at, char delimiter, bool& closed) {
-  closed = true;
-  if (at < record.size() && record[at] == quote) {
-    std::size_t i = at + 1;
-    for (;;) {
-      if (i >= record.size()) {
-        closed = false;
-        return record.size();
-      }
-      if (record[i] == quote) {
-        if (i + 1 < record.size() && record[i + 1] == quote) {
-          i += 2;
-          continue;
+void record_scanner::start() {
+  state_ = state::start_of_field;
+  scanned_ = 0;
+  field_ = 1;
+  place_ = {};
+  ended_ = false;
+}
+
+void record_scanner::next_field(std::size_t at) {
+  if (field_ == wanted_) {
+    place_.end = at;
+    ended_ = true;
+  }
+  ++field_;
+  if (field_ == wanted_) place_.begin = at + 1;
+  state_ = state::start_of_field;
+}
+
+void record_scanner::scan(std::string_view record) {
+  std::size_t i = scanned_;
+  while (i < record.size()) {
+    switch (state_) {
+      case state::start_of_field:
+        if (record[i] == quote) {
+          state_ = state::in_quoted_field;
+          open_quote_ = i;
+        } else if (record[i] == delimiter_) {
+          next_field(i);
+        } else {
+          state_ = state::in_field;
+        }
+        ++i;
+        break;
+      case state::in_field: {  // a quote here is text: to the delimiter
+        const std::size_t at = record.find(delimiter_, i);
+        if (at == std::string_view::npos) {
+          i = record.size();
+        } else {
+          next_field(at);
+          i = at + 1;
         }
         break;
       }
-      ++i;
+      case state::in_quoted_field: {  // a delimiter or line end here is text
+        const std::size_t at = record.find(quote, i);
+        if (at == std::string_view::npos) {
+          i = record.size();
+        } else {
+          state_ = state::quote_in_quoted_field;
+          i = at + 1;
+        }
+        break;
+      }
+      case state::quote_in_quoted_field:
+        if (record[i] == quote) {  // doubled: one quote of the text
+          state_ = state::in_quoted_field;
+        } else if (record[i] == delimiter_) {
+          next_field(i);
+        } else {  // text after the closing quote
+          state_ = state::in_field;
+        }
+        ++i;
+        break;
     }
-    at = i + 1;
   }
-  const std::size_t next = record.find(delimiter, at);
-  return next == std::string_view::npos ? record.size() : next;
+  scanned_ = i;
 }
 
-}  // namespace
+bool record_scanner::field(field_place& place) const {
+  if (field_ < wanted_) return false;
+  place = place_;
+  if (!ended_) place.end = scanned_;
+  return true;
+}
 
 bool find_field(std::string_view record, char delimiter, std::size_t number, field_place& place) {
-  std::size_t at = 0;
-  for (std::size_t field = 1;; ++field) {
-    bool closed = true;
-    const std::size_t end = field_end(record, at, delimiter, closed);
-    if (field == number) {
-      place = {at, end};
-      return true;
-    }
-    if (end == record.size()) return false;
-    at = end + 1;
-  }
+  record_scanner scanner(delimiter, number);
+  scanner.scan(record);
+  return scanner.field(place);
+}
+
+bool ends_inside_quotes(std::string_view record, char delimiter) {
+  record_scanner scanner(delimiter, 1);
+  scanner.scan(record);
+  return scanner.inside_quotes();
 }
 
 std::string field_text(std::string_view written) {
@@ -68,24 +115,9 @@ std::string field_text(std::string_view written) {
   return text;
 }
 
-bool ends_inside_quotes(std::string_view record, char delimiter) {
-  std::size_t at = 0;
-  for (;;) {
-    bool closed = true;
-    const std::size_t end = field_end(record, at, delimiter, closed);
-    if (!closed) return true;
-    if (end == record.size()) return false;
-    at = end + 1;
-  }
-}
-
 void append_as_field(std::string& out, std::string_view text, char delimiter) {
-  const char breaks[] = {delimiter, '\r', '\n'};
-  const bool quotes_inside = delimiter != '\t' && text.find(quote) != std::string_view::npos;
-  const bool needs_quotes =
-      quotes_inside || (!text.empty() && text[0] == quote) ||
-      text.find_first_of(std::string_view(breaks, sizeof breaks)) != std::string_view::npos;
-  if (!needs_quotes) {
+  const text_run run{text_kind::utf8, text};
+  if (!needs_quotes(std::span<const text_run>(&run, 1), delimiter)) {
     out.append(text);
     return;
   }

@@ -78,27 +78,12 @@ std::int64_t host_day_count(chrono::year_month_day date) {
   return (chrono::sys_days(date) - host_epoch).count();
 }
 
-namespace {
-// The date of a host day in a year <chrono> can hold, and the whole cycles
-// taken off its year.
-struct host_day_in_cycle {
-  chrono::year_month_day date;
-  std::int64_t year;
-};
-host_day_in_cycle date_of_host_day(std::int64_t count) {
+std::string iso_date_of_host_day(std::int64_t count) {
+  // Whole cycles off, so that the rest is well inside <chrono>'s years.
   const std::int64_t cycles = count / gregorian_cycle_days;
   const chrono::year_month_day date(host_epoch +
                                     chrono::days(count - gregorian_cycle_days * cycles));
-  return {date, static_cast<int>(date.year()) + gregorian_cycle_years * cycles};
-}
-}  // namespace
-
-std::int64_t gregorian_year_of(std::int64_t count) {
-  return date_of_host_day(count).year;
-}
-
-std::string iso_date_of_host_day(std::int64_t count) {
-  const auto [date, year] = date_of_host_day(count);
+  const std::int64_t year = static_cast<int>(date.year()) + gregorian_cycle_years * cycles;
   char text[32];
   std::snprintf(text, sizeof text, year < 0 ? "-%04lld-%02u-%02u" : "%04lld-%02u-%02u",
                 static_cast<long long>(year < 0 ? -year : year),
@@ -124,7 +109,15 @@ bool split_date(std::string_view text, std::string_view& year, std::string_view&
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
   std::string_view year_digits, month_digits, day_digits;
   bool split = false;
-  if (text.size() == 8 || text.size() == 9) {
+  // YYYY-MM-DD, the form nearly every line of a file of dates has, split in
+  // place: the general search below is a fifth of the filter's time a line.
+  //   plain: split_date(text, ...)   (scripts/stdin_speed.py: dates-1900)
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    year_digits = text.substr(0, 4);
+    month_digits = text.substr(5, 2);
+    day_digits = text.substr(8, 2);
+    split = all_digits(year_digits) && all_digits(month_digits) && all_digits(day_digits);
+  } else if (text.size() == 8 || text.size() == 9) {
     year_digits = text.substr(0, text.size() - 4);  // YYYYMMDD
     month_digits = text.substr(text.size() - 4, 2);
     day_digits = text.substr(text.size() - 2);

@@ -21,8 +21,6 @@ std::int64_t host_day_count(std::chrono::year_month_day date);
 // "2020-09-19" for a host day count; a year before 1 with its sign,
 // "-0001-12-31"; years past <chrono>'s 32767 as well.
 std::string iso_date_of_host_day(std::int64_t count);
-// The Gregorian year of a host day count, of any size.
-std::int64_t gregorian_year_of(std::int64_t count);
 
 // YEAR-MM-DD or YEAR/MM/DD, the month and day of one or two digits, the
 // year of one to nine, one separator throughout: its three parts, or false.

@@ -1,5 +1,6 @@
 #include "tools/showing/date_template.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -40,44 +41,23 @@ bool known_conversion(char modifier, char conversion) {
 
 }  // namespace
 
-void date_template::piece::put(std::string_view text) {
-  size = text.copy(bytes, sizeof bytes);
-}
-
-bool date_template::compile(std::string_view text, const template_options& options,
-                            std::string& problem) {
-  options_ = options;
+bool date_template::compile(std::string_view text, template_marks marks, std::string& problem) {
+  marks_ = marks;
   items_.clear();
+  gregorian_ = false;
+  most_filled_ = 0;
+  // The template's text stays in its own encoding; the writer converts it.
+  // ASCII is the same bytes in both, and goes with the pieces in one run.
   const bool utf8_text = is_valid_utf8(text);
+  const bool ascii_text =
+      std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  literal_kind_ = utf8_text && !ascii_text ? text_kind::utf8 : text_kind::windows_1255;
 
-  // Literal text in the output encoding, at the end of the last literal item.
+  // Literal text at the end of the last literal item.
   const auto add_literal = [&](std::string_view literal) {
     if (literal.empty()) return true;
     if (items_.empty() || items_.back().conversion != 0) items_.emplace_back();
-    std::string& to = items_.back().text;
-    if (!utf8_text) {
-      if (options.encoding == template_encoding::utf8) {
-        to.append(converter_.convert(literal));
-      } else {
-        to.append(literal);
-      }
-      return true;
-    }
-    if (options.encoding == template_encoding::utf8) {
-      to.append(literal);
-      return true;
-    }
-    while (!literal.empty()) {
-      char32_t c = 0;
-      const std::string_view sequence = literal.substr(0, utf8_sequence(literal, c));
-      literal.remove_prefix(sequence.size());
-      char byte = 0;
-      if (!windows_1255_byte(c, byte)) {
-        problem = "format " + quoted(sequence) + ": no such character in Windows-1255";
-        return false;
-      }
-      to += byte;
-    }
+    items_.back().text.append(literal);
     return true;
   };
 
@@ -108,6 +88,11 @@ bool date_template::compile(std::string_view text, const template_options& optio
     if (j < text.size() && one_of("EO:", text[j])) it.modifier = text[j++];
     if (j < text.size() && known_conversion(it.modifier, text[j])) {
       it.conversion = text[j++];
+      gregorian_ = gregorian_ || it.modifier == ':';
+      // A piece, padded to its width at most, or a literal copied.
+      most_filled_ += static_cast<std::size_t>(it.width) > largest_piece
+                          ? static_cast<std::size_t>(it.width)
+                          : largest_piece;
       items_.push_back(std::move(it));
     } else {
       // The character after the modifiers, whole, with them.
@@ -117,13 +102,31 @@ bool date_template::compile(std::string_view text, const template_options& optio
     i = j;
     literal_start = j;
   }
-  return add_literal(text.substr(literal_start));
+  add_literal(text.substr(literal_start));
+  for (const item& it : items_) most_filled_ += it.text.size();
+  return true;
 }
 
-bool date_template::make_piece(const item& it, const hebrew_date& date, std::int64_t count,
-                               piece& p, std::string& problem) const {
-  p.size = 0;
-  p.numeric = false;
+bool date_template::fits_windows_1255(std::string& problem) const {
+  if (literal_kind_ == text_kind::windows_1255) return true;
+  for (const item& it : items_) {
+    std::string_view literal = it.text;
+    while (!literal.empty()) {
+      char32_t c = 0;
+      const std::string_view sequence = literal.substr(0, utf8_sequence(literal, c));
+      literal.remove_prefix(sequence.size());
+      char byte = 0;
+      if (!windows_1255_byte(c, byte)) {
+        problem = "format " + quoted(sequence) + ": no such character in Windows-1255";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void date_template::make_piece(const item& it, const hebrew_date& date, std::int64_t count,
+                               piece& p) const {
   numeral_scratch scratch{};
   const auto put_number = [&](std::int32_t value, std::int32_t digits, char fill) {
     std::string number = std::to_string(value);
@@ -139,12 +142,7 @@ bool date_template::make_piece(const item& it, const hebrew_date& date, std::int
   if (it.modifier == ':') {
     const std::chrono::sys_days day = host_epoch + std::chrono::days(count);
     const std::chrono::year_month_day ymd(day);
-    const int year = static_cast<int>(ymd.year());
-    if (year < 1 || year > last_gregorian_template_year) {
-      problem = "the Gregorian conversions (%:) take the years 1 to " +
-                std::to_string(last_gregorian_template_year);
-      return false;
-    }
+    const int year = static_cast<int>(ymd.year());  // in range: write() has seen to it
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
@@ -156,14 +154,16 @@ bool date_template::make_piece(const item& it, const hebrew_date& date, std::int
     const char* format = it.conversion == 'F'   ? "%Y-%m-%d"
                          : it.conversion == 'D' ? "%m/%d/%y"
                                                 : conversion;
-    p.size = std::strftime(p.bytes, sizeof p.bytes, format, &t);
-    if (it.conversion == 'e' && p.bytes[0] == '0') p.bytes[0] = ' ';
-    p.numeric = p.size > 0 && std::strspn(p.bytes, " 0123456789") == p.size;
-    return true;
+    char text[largest_piece];
+    const std::size_t size = std::strftime(text, sizeof text, format, &t);
+    if (it.conversion == 'e' && text[0] == '0') text[0] = ' ';
+    p.numeric = size > 0 && std::strspn(text, " 0123456789") == size;
+    p.put({text, size});
+    return;
   }
   if (it.modifier == 'E') {
     p.put(it.conversion == 'A' ? weekday_english_name(date.weekday) : latin_month_name(date.month));
-    return true;
+    return;
   }
   if (it.modifier == 'O') {
     switch (it.conversion) {
@@ -194,98 +194,115 @@ bool date_template::make_piece(const item& it, const hebrew_date& date, std::int
     switch (it.conversion) {
       case 'd':
         put_number(date.day, 2, '0');
-        return true;
+        return;
       case 'e':
         put_number(date.day, 2, ' ');
-        return true;
+        return;
       case 'm':
         put_number(date.month, 2, '0');
-        return true;
+        return;
       case 'Y':
         put_number(date.year, 1, '0');
-        return true;
+        return;
       case 'y':
         put_number(date.year % 1000, 3, '0');
-        return true;
+        return;
       case 'A':
         put_bytes(weekday_name(date.weekday), weekday_name_length(date.weekday));
         break;
       case 'B':
         put_bytes(month_name(date.month), month_name_length(date.month));
         // "אדר ב'" in running text, where the field has "אדר-ב'".
-        for (std::size_t k = 0; k < p.size; ++k) {
-          if (p.bytes[k] == '-') p.bytes[k] = ' ';
+        for (std::size_t k = p.start; k < p.to.size(); ++k) {
+          if (p.to[k] == '-') p.to[k] = ' ';
         }
         break;
       case 'n':
         p.put("\n");
-        return true;
+        return;
       case 't':
         p.put("\t");
-        return true;
+        return;
       default:  // '%'
         p.put("%");
-        return true;
+        return;
     }
   }
   // A Hebrew text of the tables: its marks as asked.
-  if (options_.marks == template_marks::hebrew) {
-    for (std::size_t k = 0; k < p.size; ++k) {
-      if (p.bytes[k] == static_cast<char>(geresh)) p.bytes[k] = hebrew_geresh;
-      if (p.bytes[k] == static_cast<char>(gershayim)) p.bytes[k] = hebrew_gershayim;
+  if (marks_ == template_marks::hebrew) {
+    for (std::size_t k = p.start; k < p.to.size(); ++k) {
+      if (p.to[k] == static_cast<char>(geresh)) p.to[k] = hebrew_geresh;
+      if (p.to[k] == static_cast<char>(gershayim)) p.to[k] = hebrew_gershayim;
     }
   }
-  return true;
 }
 
-void date_template::append(const item& it, piece& p, std::string& out) {
-  padded_.assign(p.bytes, p.size);
+void date_template::pad(const item& it, const piece& p) {
+  if (it.pad == 0 && it.width == 0 && !it.upper) return;  // as it is
+  const std::size_t start = p.start;
+  const auto padded = [&] { return std::string_view(filled_).substr(start); };
   // A number's own padding: the zeros or blanks before its last digit.
   char fill = ' ';
   if (p.numeric) {
     std::size_t leading = 0;
-    while (leading + 1 < padded_.size() && (padded_[leading] == '0' || padded_[leading] == ' ')) {
+    while (leading + 1 < padded().size() &&
+           (filled_[start + leading] == '0' || filled_[start + leading] == ' ')) {
       ++leading;
     }
-    fill = padded_[0] == ' ' ? ' ' : '0';
-    if (it.pad == '-') padded_.erase(0, leading);
+    fill = filled_[start] == ' ' ? ' ' : '0';
+    if (it.pad == '-') filled_.erase(start, leading);
     if (it.pad == '_' || it.pad == '0')
-      padded_.replace(0, leading, leading, it.pad == '_' ? ' ' : '0');
+      filled_.replace(start, leading, leading, it.pad == '_' ? ' ' : '0');
   }
   if (it.pad == '_') fill = ' ';
   if (it.pad == '0') fill = '0';
   // One byte a character in Windows-1255.
-  if (it.pad != '-' && padded_.size() < static_cast<std::size_t>(it.width)) {
-    padded_.insert(0, static_cast<std::size_t>(it.width) - padded_.size(), fill);
+  if (it.pad != '-' && padded().size() < static_cast<std::size_t>(it.width)) {
+    filled_.insert(start, static_cast<std::size_t>(it.width) - padded().size(), fill);
   }
   if (it.upper) {
-    for (char& c : padded_) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t k = start; k < filled_.size(); ++k) {
+      const char c = filled_[k];
+      if (c >= 'a' && c <= 'z') filled_[k] = static_cast<char>(c - 'a' + 'A');
     }
   }
-  append_encoded(padded_, out);
 }
 
-void date_template::append_encoded(std::string_view windows_1255, std::string& out) {
-  if (options_.encoding == template_encoding::utf8) {
-    out.append(converter_.convert(windows_1255));
-  } else {
-    out.append(windows_1255);
-  }
-}
-
-bool date_template::write(const hebrew_date& date, std::int64_t count, std::string& out,
+bool date_template::write(const hebrew_date& date, std::int64_t count, std::vector<text_run>& runs,
                           std::string& problem) {
-  out.clear();
-  piece p;
-  for (const item& it : items_) {
-    if (it.conversion == 0) {
-      out.append(it.text);
-      continue;
+  if (gregorian_) {
+    const std::chrono::year_month_day ymd(host_epoch + std::chrono::days(count));
+    const int year = static_cast<int>(ymd.year());
+    if (year < 1 || year > last_gregorian_template_year) {
+      problem = "the Gregorian conversions (%:) take the years 1 to " +
+                std::to_string(last_gregorian_template_year);
+      return false;
     }
-    if (!make_piece(it, date, count, p, problem)) return false;
-    append(it, p, out);
   }
+  runs.clear();
+  filled_.clear();
+  // The runs point into filled_, which never grows past this.
+  filled_.reserve(most_filled_);
+  std::size_t run_start = 0;  // of the run of pieces being written
+  const auto end_run = [&] {
+    if (filled_.size() > run_start) {
+      runs.push_back({text_kind::windows_1255, std::string_view(filled_).substr(run_start)});
+    }
+    run_start = filled_.size();
+  };
+  for (const item& it : items_) {
+    if (it.conversion != 0) {
+      piece p{filled_, filled_.size()};
+      make_piece(it, date, count, p);
+      pad(it, p);
+    } else if (literal_kind_ == text_kind::windows_1255) {
+      filled_.append(it.text);  // in the pieces' own encoding
+    } else {
+      end_run();
+      runs.push_back({literal_kind_, it.text});
+    }
+  }
+  end_run();
   return true;
 }
 

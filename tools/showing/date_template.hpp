@@ -36,17 +36,11 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
-#include "tools/text/text_converter.hpp"
+#include "tools/text/output_writer.hpp"
 
 namespace qorvelin::tools {
 
-enum class template_encoding { utf8, windows_1255 };
 enum class template_marks { ascii, hebrew };
-
-struct template_options {
-  template_encoding encoding = template_encoding::utf8;
-  template_marks marks = template_marks::ascii;
-};
 
 // The widest field a conversion may ask for.
 inline constexpr std::int32_t largest_template_width = 1024;
@@ -56,14 +50,19 @@ inline constexpr std::int32_t last_gregorian_template_year = 9999;
 class date_template {
  public:
   // Reads `text` (UTF-8, or else Windows-1255) once for every date it will
-  // write. False with `problem` when its text cannot be written in the
-  // encoding or a width is too large.
-  bool compile(std::string_view text, const template_options& options, std::string& problem);
+  // write. False with `problem` when a width is too large.
+  bool compile(std::string_view text, template_marks marks, std::string& problem);
+  // False with `problem` naming the first character of the template's text
+  // that Windows-1255 lacks, for an output in that code page.
+  bool fits_windows_1255(std::string& problem) const;
 
-  // The text for host day count `count`, whose Hebrew date is `date`, into
-  // `out` (replaced). False with `problem` when a Gregorian conversion meets
-  // a year after last_gregorian_template_year.
-  bool write(const hebrew_date& date, std::int64_t count, std::string& out, std::string& problem);
+  // The text for host day count `count`, whose Hebrew date is `date`: its
+  // literal text in the template's own encoding and its pieces in the
+  // module's Windows-1255, as runs for the output writer, valid until the
+  // next call. False with `problem` when a Gregorian conversion meets a year
+  // after last_gregorian_template_year.
+  bool write(const hebrew_date& date, std::int64_t count, std::vector<text_run>& runs,
+             std::string& problem);
 
  private:
   struct item {
@@ -72,24 +71,29 @@ class date_template {
     char pad = 0;         // 0, '-', '_' or '0'
     bool upper = false;
     std::int32_t width = 0;  // 0: the conversion's own
-    std::string text;        // a literal, already in the output encoding
+    std::string text;        // a literal, in the template's encoding
   };
-  // The piece of one conversion as Windows-1255 bytes, before its padding.
+  // The piece of one conversion as Windows-1255 bytes, before its padding,
+  // written at the end of the text where it stays: `start` on.
   struct piece {
-    char bytes[64];
-    std::size_t size = 0;
+    std::string& to;
+    std::size_t start;
     bool numeric = false;  // digits, padded on the left with zeros or blanks
-    void put(std::string_view text);
+    void put(std::string_view text) { to.append(text); }
+    std::string_view bytes() const { return std::string_view(to).substr(start); }
   };
-  bool make_piece(const item& it, const hebrew_date& date, std::int64_t count, piece& p,
-                  std::string& problem) const;
-  void append(const item& it, piece& p, std::string& out);
-  void append_encoded(std::string_view windows_1255, std::string& out);
+  // The most bytes of a piece before its padding.
+  static constexpr std::size_t largest_piece = 64;
+  void make_piece(const item& it, const hebrew_date& date, std::int64_t count, piece& p) const;
+  // The piece padded and cased as `it` asks, where it stands.
+  void pad(const item& it, const piece& p);
 
-  template_options options_;
+  template_marks marks_ = template_marks::ascii;
+  text_kind literal_kind_ = text_kind::utf8;
+  bool gregorian_ = false;  // a %: conversion, which takes a limited range of years
   std::vector<item> items_;
-  windows_1255_to_utf8 converter_;
-  std::string padded_;
+  std::size_t most_filled_ = 0;  // the most bytes of pieces one date's text has
+  std::string filled_;           // the pieces of the text last written
 };
 
 }  // namespace qorvelin::tools

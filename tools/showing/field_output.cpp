@@ -8,28 +8,75 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 
-void report(std::string_view message, output_form form) {
-  const std::string text =
-      form == output_form::windows_1255 ? message_in_windows_1255(message) : std::string(message);
-  std::fprintf(stderr, "hebdate: %s\n", text.c_str());
+namespace {
+
+// Messages in the output's encoding; --hex writes them in UTF-8.
+output_form message_form(output_form form) {
+  return form == output_form::hex ? output_form::utf8 : form;
 }
 
-field_output::field_output(const options& o, const host::loaded_module& module, field_writer& out,
+void add_message(output_writer& to, std::string_view message) {
+  to.ascii("hebdate: ");
+  to.utf8(message);
+  to.ascii("\n");
+}
+
+}  // namespace
+
+void report(std::string_view message, output_form form) {
+  output_writer errors(stderr, message_form(form));
+  add_message(errors, message);
+  errors.flush();
+}
+
+field_output::field_output(const options& o, const host::loaded_module& module, output_writer& out,
                            date_template* format)
-    : options_(o), module_(module), out_(out), template_(format) {
+    : options_(o),
+      module_(module),
+      out_(out),
+      messages_(stderr, message_form(o.form)),
+      one_file_(same_file(stdout, stderr)),
+      template_(format) {
   const std::int32_t widest = o.width > hebdate_max_width ? o.width : hebdate_max_width;
   buffer_.resize(static_cast<std::size_t>(
       widest < largest_unvalidated_width ? widest : largest_unvalidated_width));
+  out_.flush_with(&messages_);
+}
+
+field_output::~field_output() {
+  out_.flush_with(nullptr);
+  messages_.flush();
 }
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
   read_date(text, options_, reading_);
   if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
-  if (!reading_.hint.empty()) note(line, reading_.hint);
+  // An argument's hint each time; a stream's once, at its first line that
+  // reads as a Hebrew date: on every line it would cost the filter a message
+  // a line, and bury the other messages.
+  if (reading_.hinted) {
+    if (line != 0) ++hinted_lines_;
+    if (line == 0 || !stream_hinted_) {
+      const std::string hint = hint_message(text);
+      if (!hint.empty()) note(line, hint);
+      stream_hinted_ = line != 0 && !hint.empty();
+    }
+  }
   return reading_.outcome;
+}
+
+void field_output::end_of_stream() {
+  if (stream_hinted_ && hinted_lines_ > 1) {
+    note(0, std::to_string(hinted_lines_) +
+                " lines were dates of the Gregorian years 4001 to 9999, where Hebrew dates typed "
+                "without --hebrew land; the first that reads as one is named before");
+  }
+  hinted_lines_ = 0;
+  stream_hinted_ = false;
 }
 
 bool field_output::write_input(std::string_view text, std::uint64_t line) {
@@ -46,20 +93,31 @@ bool field_output::write_input(std::string_view text, std::uint64_t line) {
 }
 
 bool field_output::field_of_input(std::string_view text, std::uint64_t line,
-                                  std::string_view& field) {
-  field = {};
+                                  std::span<const text_run>& runs) {
+  runs = {};
   const reading_outcome outcome = read_input(text, line);
   if (outcome == reading_outcome::empty) return true;  // an empty cell stays empty
-  if (outcome == reading_outcome::refused || !field_of_reading(text, line, field)) return false;
+  if (outcome == reading_outcome::refused || !field_of_reading(text, line, runs)) return false;
   if (!reading_.shown) note_asterisks(text, line);
   return true;
 }
 
+void field_output::write_delimited_field(std::string_view text, std::uint64_t line) {
+  std::span<const text_run> runs;
+  if (!field_of_input(text, line, runs)) runs = {};
+  out_.delimited_field(runs, options_.delimiter);
+}
+
 bool field_output::field_of_reading(std::string_view text, std::uint64_t line,
-                                    std::string_view& field) {
-  if (template_ == nullptr) return format(text, line, reading_.value, options_.width, field);
-  if (!fill_template(text, line)) return false;
-  field = templated_;
+                                    std::span<const text_run>& runs) {
+  if (template_ == nullptr) {
+    std::string_view field;
+    if (!format(text, line, reading_.value, options_.width, field)) return false;
+    runs_.assign(1, {text_kind::windows_1255, field});
+  } else if (!fill_template(text, line)) {
+    return false;
+  }
+  runs = runs_;
   return true;
 }
 
@@ -69,7 +127,7 @@ bool field_output::fill_template(std::string_view text, std::uint64_t line) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  if (!template_->write(date, reading_.day, templated_, problem_)) {
+  if (!template_->write(date, reading_.day, runs_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }
@@ -77,26 +135,33 @@ bool field_output::fill_template(std::string_view text, std::uint64_t line) {
 }
 
 bool field_output::write_value(std::string_view text, std::uint64_t line) {
-  if (!options_.all_widths) {
+  const double value = reading_.value;
+  if (!options_.all_widths && template_ == nullptr && options_.kind != input_kind::hebrew_dates) {
+    // The module's field written straight into the output, as most lines are.
     std::string_view field;
-    if (!field_of_reading(text, line, field)) return false;
-    if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) {
-      write_gregorian(" ");
+    if (!format(text, line, value, options_.width, field, out_.line_room(field_room()))) {
+      return false;
     }
-    out_.field(field);
-    out_.text("\n");
+    out_.line_written(field.size());
+  } else if (!options_.all_widths) {
+    std::span<const text_run> runs;
+    if (!field_of_reading(text, line, runs)) return false;
+    if (template_ == nullptr && options_.kind == input_kind::hebrew_dates) write_gregorian(" ");
+    out_.field(runs);
+    out_.ascii("\n");
   } else {
-    if (tables_++ > 0) out_.text("\n");
+    if (tables_++ > 0) out_.ascii("\n");
     write_table_heading(text);
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
-      if (!format(text, line, reading_.value, width, field)) return false;
-      char number[8];
-      std::snprintf(number, sizeof number, "%2d |", static_cast<int>(width));
-      if (options_.form != output_form::hex) out_.text("\xFD");  // left to right, as the view
-      out_.text(number);
+      if (!format(text, line, value, width, field)) return false;
+      // Left to right, as the month view; --hex writes its bytes alone.
+      if (options_.form != output_form::hex) out_.windows_1255({&left_to_right_mark, 1});
+      if (width < 10) out_.ascii(" ");
+      write_number(width);
+      out_.ascii(" |");
       out_.field(field);
-      out_.text("|\n");
+      out_.ascii("|\n");
     }
   }
   if (!reading_.shown) note_asterisks(text, line);
@@ -118,38 +183,40 @@ void field_output::report_format_failure(std::string_view text, std::uint64_t li
   }
 }
 
+template <typename number>
+void field_output::write_number(number value) {
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out_.ascii({digits, static_cast<std::size_t>(written.ptr - digits)});
+}
+
 // "2025-04-13 23844" and `after`, for a Hebrew input.
 void field_output::write_gregorian(std::string_view after) {
-  out_.text(iso_date_of_host_day(reading_.day));
-  char number[24];
-  const auto written = std::to_chars(number, number + sizeof number, reading_.day);
-  out_.text(" ");
-  out_.text({number, static_cast<std::size_t>(written.ptr - number)});
-  out_.text(after);
+  out_.ascii(iso_date_of_host_day(reading_.day));
+  out_.ascii(" ");
+  write_number(reading_.day);
+  out_.ascii(after);
 }
 
 // "2020-09-19, day count 22177"; for a Hebrew input, which may not be
 // ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
 void field_output::write_table_heading(std::string_view text) {
-  char number[64];
   if (options_.kind == input_kind::day_counts) {
-    const auto written = std::to_chars(number, number + sizeof number, reading_.value);
-    out_.text("day count ");
-    out_.text({number, static_cast<std::size_t>(written.ptr - number)});
-    out_.text("\n");
+    out_.ascii("day count ");
+    write_number(reading_.value);
+    out_.ascii("\n");
     return;
   }
   if (reading_.hebrew_read) {
     const hebrew_date& date = reading_.hebrew;
-    out_.text(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
-              std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
+    out_.ascii(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
+               std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
   } else {
-    out_.text(text);
+    out_.utf8(text);  // as typed
   }
-  const auto written = std::to_chars(number, number + sizeof number, reading_.day);
-  out_.text(", day count ");
-  out_.text({number, static_cast<std::size_t>(written.ptr - number)});
-  out_.text("\n");
+  out_.ascii(", day count ");
+  write_number(reading_.day);
+  out_.ascii("\n");
 }
 
 void field_output::fail(std::uint64_t line, const std::string& message) {
@@ -158,8 +225,12 @@ void field_output::fail(std::uint64_t line, const std::string& message) {
 }
 
 void field_output::note(std::uint64_t line, const std::string& message) {
-  out_.flush();  // keeps the two streams in order when they are one
-  report(line == 0 ? message : "line " + std::to_string(line) + ": " + message, options_.form);
+  // An argument's message at once, after the output before it; the filter's
+  // go out with its output, but where the two streams are one file.
+  const bool at_once = one_file_ || line == 0;
+  if (at_once) out_.flush();
+  add_message(messages_, line == 0 ? message : "line " + std::to_string(line) + ": " + message);
+  if (at_once) messages_.flush();
 }
 
 }  // namespace qorvelin::tools

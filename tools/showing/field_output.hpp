@@ -2,6 +2,7 @@
 // The module's fields for hebdate's inputs, written out, and the messages
 // about inputs that failed, counted for the exit status.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,27 +16,35 @@
 
 namespace qorvelin::tools {
 
-// "hebdate: MESSAGE" on standard error, in the encoding of the output:
-// Windows-1255 for an output in that code page, else UTF-8.
+// "hebdate: MESSAGE" on standard error at once, in the encoding of the
+// output: Windows-1255 for an output in that code page, else UTF-8. For the
+// program's messages before any output; field_output's go through its own
+// buffered writer.
 void report(std::string_view message, output_form form);
 
 class field_output {
  public:
   // With `format`, each input's text is that template's instead of the field.
-  field_output(const options& o, const host::loaded_module& module, field_writer& out,
+  field_output(const options& o, const host::loaded_module& module, output_writer& out,
                date_template* format = nullptr);
+  field_output(const field_output&) = delete;
+  field_output& operator=(const field_output&) = delete;
+  ~field_output();
 
   const options& settings() const { return options_; }
-  field_writer& writer() { return out_; }
+  output_writer& writer() { return out_; }
   std::uint64_t failures() const { return failures_; }
 
   // One input as it came; `line` is its line number on standard input, 0 for
   // an argument. False when it failed and nothing was written.
   bool write_input(std::string_view text, std::uint64_t line);
-  // The module's field of one input, in the output's own buffer until the
-  // next call; false after a message. An empty input gives an empty field,
-  // as a record's empty cell is kept.
-  bool field_of_input(std::string_view text, std::uint64_t line, std::string_view& field);
+  // The field of one input as a field of a delimited record, quoted as the
+  // text written needs; empty after a message when the input fails, and
+  // empty with none for an empty cell, which is kept.
+  void write_delimited_field(std::string_view text, std::uint64_t line);
+  // The end of a stream of lines: the count of the lines whose hint was
+  // given at the first of them alone.
+  void end_of_stream();
 
   // The module's field of `value` at `width`, written at `to` (room for
   // field_room() bytes; the output's own buffer by default). Inline, as it
@@ -80,24 +89,38 @@ class field_output {
   // The field, or the table of fields, of reading_; false when the module
   // gave no field, after a message.
   bool write_value(std::string_view text, std::uint64_t line);
+  // The module's or +FORMAT's field of one input, in runs valid until the
+  // next call; false after a message. An empty input gives no runs.
+  bool field_of_input(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
   // The one field of reading_, the module's or +FORMAT's; false after a
   // message.
-  bool field_of_reading(std::string_view text, std::uint64_t line, std::string_view& field);
-  // +FORMAT's text of reading_ in `templated_`; false after a message.
+  bool field_of_reading(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
+  // +FORMAT's text of reading_ in `runs_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line);
   void write_gregorian(std::string_view after);
   void write_table_heading(std::string_view text);
+  // A number in the digits std::to_chars writes.
+  template <typename number>
+  void write_number(number value);
 
   const options& options_;
   const host::loaded_module& module_;
-  field_writer& out_;
+  output_writer& out_;
+  // Messages, buffered and written out after the output they are about;
+  // one at a time when both streams are one file, to keep their order.
+  output_writer messages_;
+  bool one_file_;
   date_template* template_;  // null without +FORMAT
-  std::string templated_;
+  std::vector<text_run> runs_;
   std::vector<char> buffer_;
   std::string problem_;
+  std::uint64_t hinted_lines_ = 0;  // of the stream, whose first hint alone is given
+  bool stream_hinted_ = false;
   std::uint64_t failures_ = 0;
   std::uint64_t tables_ = 0;
-  date_reading reading_;  // the input being written
+  // The input being written; after the counters, which the filter touches
+  // on every line.
+  date_reading reading_;
 };
 
 }  // namespace qorvelin::tools

@@ -38,10 +38,10 @@
 #include "calendar/hebrew_date.hpp"
 #include "render/host_days.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/text/text_constants.hpp"
 
 namespace qorvelin::tools {
 
-inline constexpr char left_to_right_mark = '\xFD';  // U+200E in Windows-1255
 inline constexpr host_day no_marked_day = std::numeric_limits<host_day>::min();
 
 // A whole month of either calendar: its first and last host days, inclusive.

@@ -1,12 +1,13 @@
 #include "tools/text/text_converter.hpp"
 
 #include <cstring>
+#include <string>
 
 #include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 
-windows_1255_to_utf8::windows_1255_to_utf8() {
+windows_1255_to_utf8::windows_1255_to_utf8(bool quotes_doubled) {
   constexpr char32_t replacement = 0xFFFD;
   std::string utf8;
   for (int b = 0; b < 256; ++b) {
@@ -16,16 +17,17 @@ windows_1255_to_utf8::windows_1255_to_utf8() {
     std::memcpy(characters_[b].bytes, utf8.data(), utf8.size());
     characters_[b].bytes[length_at] = static_cast<unsigned char>(utf8.size());
   }
+  if (quotes_doubled) {
+    characters_[static_cast<unsigned char>('"')].bytes[1] = '"';
+    characters_[static_cast<unsigned char>('"')].bytes[length_at] = 2;
+  }
 }
 
-std::string_view windows_1255_to_utf8::convert(std::string_view bytes) {
-  // Three bytes a character at most, and room for the last whole word.
-  if (utf8_.size() < 3 * bytes.size() + 8) utf8_.resize(3 * bytes.size() + 8);
-  char* out = utf8_.data();
+char* windows_1255_to_utf8::convert(std::string_view bytes, char* to) const {
   const auto put = [&](char byte) {
     const utf8_entry& c = characters_[static_cast<unsigned char>(byte)];
-    std::memcpy(out, c.bytes, sizeof c.bytes);  // the buffer has room; the length says what counts
-    out += c.bytes[length_at];
+    std::memcpy(to, c.bytes, sizeof c.bytes);  // room_for() has room; the length says what counts
+    to += c.bytes[length_at];
   };
   // Four bytes a step: the loop's own work is the cost here
   // (scripts/stdin_speed.py). plain: for (const char b : bytes) put(b);
@@ -37,7 +39,7 @@ std::string_view windows_1255_to_utf8::convert(std::string_view bytes) {
     put(bytes[i + 3]);
   }
   for (; i < bytes.size(); ++i) put(bytes[i]);
-  return {utf8_.data(), static_cast<std::size_t>(out - utf8_.data())};
+  return to;
 }
 
 }  // namespace qorvelin::tools

@@ -1,8 +1,11 @@
 #pragma once
-// One idiom for every fixed binary record that crosses the boundary between
-// the module and its host: the record is a plain struct of fixed-width fields
-// and is closed by QORVELIN_RECORD_SIZE; each field the other side reads is
-// pinned with QORVELIN_FIELD_AT.
+// One idiom for every fixed binary record: those that cross the boundary
+// between the module and its host, the calendar's hebrew_date that the
+// format routine hands the host as it stands, and the calendar's own table
+// rows. The record is a plain struct of fixed-width fields and is closed by
+// QORVELIN_RECORD_SIZE; each field the other side reads is pinned with
+// QORVELIN_FIELD_AT. It lives in calendar/ so that calendar/ and render/ both
+// include it and render -> calendar stays the only direction.
 #include <cstddef>
 #include <type_traits>
 

@@ -21,7 +21,6 @@ struct year_span {
   std::int64_t first;          // day number of 1 Tishri
   std::int32_t length;         // 353..355 or 383..385
   const month_starts* months;  // month_starts_for_length(length)
-  std::int64_t week_start;     // day number of the Sunday of its 1 Tishri's week, first - first % 7
 };
 
 // The plain form: the year's 1 Tishri and the next year's, each from its own
@@ -29,7 +28,7 @@ struct year_span {
 constexpr year_span year_span_by_new_years(const late_molad& molad) {
   const std::int64_t first = new_year_day(molad);
   const auto length = static_cast<std::int32_t>(new_year_day(next_late_molad(molad)) - first);
-  return year_span{first, length, &month_starts_for_length(length), first - first % 7};
+  return year_span{first, length, &month_starts_for_length(length)};
 }
 
 // The same from one late molad: for a given leap pattern of the year and the
@@ -45,9 +44,8 @@ struct pattern_cases {
   std::array<std::uint8_t, 7> month_table;  // index of its month_start_tables entry
 };
 
-// Compile time only, like same_cases and make_pattern_catalog: they build
-// derived_patterns.
-constexpr pattern_cases make_pattern_cases(std::int32_t phase /* [0, 18] */) {
+// With same_cases and make_pattern_catalog, it builds derived_patterns.
+consteval pattern_cases make_pattern_cases(std::int32_t phase /* [0, 18] */) {
   // Every place where either new year can move: this year's thresholds, the
   // next year's shifted back by the year's span with and without a week, and
   // where the next year's molad passes into the following week.
@@ -92,20 +90,20 @@ constexpr pattern_cases make_pattern_cases(std::int32_t phase /* [0, 18] */) {
   return count == 6 ? cases : pattern_cases{};
 }
 
-constexpr bool same_cases(const pattern_cases& a, const pattern_cases& b) {
+consteval bool same_cases(const pattern_cases& a, const pattern_cases& b) {
   return a.from == b.from && a.offset == b.offset && a.length == b.length &&
          a.month_table == b.month_table;
 }
 
 // The phases fall into four leap patterns (after a 13-month year or not, of
 // 13 months or not, before a 13-month year or not); one table each, and the
-// pattern of each phase, read at compile time only: derived_patterns.
+// pattern of each phase, read only by the builders: derived_patterns.
 inline constexpr std::size_t leap_patterns = 4;
 struct pattern_catalog {
   std::array<pattern_cases, leap_patterns> cases;
   std::array<std::uint8_t, 19> pattern_of_phase;
 };
-constexpr pattern_catalog make_pattern_catalog() {
+consteval pattern_catalog make_pattern_catalog() {
   pattern_catalog tables{};
   std::size_t patterns = 0;
   for (std::int32_t phase = 0; phase < 19; ++phase) {
@@ -147,8 +145,8 @@ struct week_slice {
   std::array<std::uint16_t, 2> case_code;  // before the point, from it
 };
 using week_slice_table = std::array<std::array<week_slice, week_slices>, leap_patterns>;
-// Compile time only: it builds week_slice_table.
-constexpr week_slice_table make_week_slices() {
+// It builds week_slice_table.
+consteval week_slice_table make_week_slices() {
   week_slice_table table{};
   for (std::size_t pattern = 0; pattern < leap_patterns; ++pattern) {
     const pattern_cases& cases = derived_patterns.cases[pattern];
@@ -201,13 +199,13 @@ inline constexpr std::int32_t phase_bucket_shift = phase_fraction_bits - phase_b
 constexpr std::size_t phase_bucket(std::uint32_t phase_fraction) {
   return phase_fraction >> phase_bucket_shift;
 }
-// Compile time only, like make_pattern_of_bucket: they build pattern_of_bucket.
-constexpr std::uint32_t highest_phase_fraction(std::int32_t phase /* [0, 18] */) {
+// With make_pattern_of_bucket, it builds pattern_of_bucket.
+consteval std::uint32_t highest_phase_fraction(std::int32_t phase /* [0, 18] */) {
   return static_cast<std::uint32_t>(
       (static_cast<std::uint64_t>(phase) * month_count_scale + month_count_scale / 5) >>
       (month_count_shift - phase_fraction_bits));
 }
-constexpr std::array<std::uint8_t, phase_buckets> make_pattern_of_bucket() {
+consteval std::array<std::uint8_t, phase_buckets> make_pattern_of_bucket() {
   std::array<std::uint8_t, phase_buckets> table{};
   for (std::int32_t phase = 0; phase < 19; ++phase) {
     for (std::size_t bucket = phase_bucket(phase_fraction_of(phase));
@@ -222,14 +220,17 @@ inline constexpr std::array<std::uint8_t, phase_buckets> pattern_of_bucket =
 constexpr std::size_t pattern_of_year(const year_months& months) {
   return pattern_of_bucket[phase_bucket(months.phase_fraction)];
 }
-// Compile time only: checked by a static_assert.
-constexpr bool phases_keep_to_their_buckets() {
+// Checked by a static_assert.
+consteval bool phases_keep_to_their_buckets() {
   for (std::int32_t phase = 0; phase < 19; ++phase) {
     if (phase < 18 &&
         phase_bucket(highest_phase_fraction(phase)) >= phase_bucket(phase_fraction_of(phase + 1))) {
       return false;
     }
-    for (const std::uint32_t at : {phase_fraction_of(phase), highest_phase_fraction(phase)}) {
+    // Named first: gcc 12 refuses immediate calls inside a braced list.
+    const std::uint32_t lowest = phase_fraction_of(phase);
+    const std::uint32_t highest = highest_phase_fraction(phase);
+    for (const std::uint32_t at : std::array<std::uint32_t, 2>{lowest, highest}) {
       if (pattern_of_year(year_months{0, phase, at}) !=
           pattern_of_phase[static_cast<std::size_t>(phase)]) {
         return false;
@@ -248,16 +249,14 @@ constexpr year_span year_span_of(std::int32_t year_index /* [0, 5 879 542] */) {
       weeks_and_place_of_months(static_cast<std::uint32_t>(months.before));
   const offset_and_months found = case_of_year(molad.scaled, pattern_of_year(months));
   const auto week_start = static_cast<std::int64_t>(7 * molad.week);
-  return year_span{week_start + found.offset, month_start(*found.months, 13), found.months,
-                   week_start};
+  return year_span{week_start + found.offset, month_start(*found.months, 13), found.months};
 }
 
 // Every phase found its pattern's six points, and the slices give its cases
 // as the plain form does, for the lowest and the highest scaled molad of each
 // place next to a point and at the ends of the week.
-// Compile time only, like week_slices_match_the_plain_form: checked by a
-// static_assert.
-constexpr bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
+// With week_slices_match_the_plain_form, checked by a static_assert.
+consteval bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
   const year_span plain = year_span_by_new_years(late_molad{0, in_week, phase});
   const std::uint64_t lowest = week_scale * static_cast<std::uint64_t>(in_week);
   const std::uint64_t highest = lowest + latest_late_molad / parts_per_week * week_scale_excess;
@@ -268,7 +267,7 @@ constexpr bool same_case_of_year(std::int32_t in_week, std::int32_t phase) {
   }
   return true;
 }
-constexpr bool week_slices_match_the_plain_form() {
+consteval bool week_slices_match_the_plain_form() {
   for (std::int32_t phase = 0; phase < 19; ++phase) {
     const pattern_cases& cases =
         derived_patterns.cases[derived_patterns.pattern_of_phase[static_cast<std::size_t>(phase)]];
@@ -283,24 +282,6 @@ constexpr bool week_slices_match_the_plain_form() {
   return true;
 }
 static_assert(week_slices_match_the_plain_form());
-
-// Every day of every month table is placed in its month from the day's
-// count from the Sunday of the new year's week (place_in_month), whichever of
-// the six days after that Sunday the new year falls on.
-// Compile time only: checked by a static_assert.
-constexpr bool month_guess_holds() {
-  for (const month_starts& m : month_start_tables) {
-    for (std::int32_t offset = 1; offset <= 6; ++offset) {
-      for (std::int32_t t = 0; t < month_start(m, 13); ++t) {
-        const std::int32_t guess = month_guess(t + offset);
-        const std::int32_t month = month_position_of_day(m, t);
-        if (guess > 13 || (month != guess && month != guess - 1)) return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(month_guess_holds());
 
 }  // namespace detail
 
