@@ -459,6 +459,14 @@ def check_all_widths(r, args):
                              str.encode)
     r.expect("--all-widths --hex", (rc, out, err.count(RANGE_NOTE), err.count(b"\n")),
              (1, hex_table + b"\n" + nan_table, 1, 1))
+    # A heading names the date read, never the word typed.
+    r.expect("--all-widths of 2020/9/19",
+             r.run(["--all-widths", "--hex", " 2020/9/19"])[1].split(b"\n")[0],
+             b"2020-09-19, day count 22177")
+    before = r.run(["+%:F", "today"])[1].rstrip(b"\n")
+    heading = r.run(["--all-widths", "--hex", "today"])[1].split(b", day count ")[0]
+    after = r.run(["+%:F", "today"])[1].rstrip(b"\n")
+    r.expect("--all-widths of today", heading in (before, after), True)
 
 
 # Standard input as a filter: (arguments, input, output fields in hexadecimal,

@@ -151,7 +151,7 @@ bool field_output::write_value(std::string_view text, std::uint64_t line) {
     out_.ascii("\n");
   } else {
     if (tables_++ > 0) out_.ascii("\n");
-    write_table_heading(text);
+    write_table_heading();
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
       if (!format(text, line, value, width, field)) return false;
@@ -198,9 +198,10 @@ void field_output::write_gregorian(std::string_view after) {
   out_.ascii(after);
 }
 
-// "2020-09-19, day count 22177"; for a Hebrew input, which may not be
-// ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
-void field_output::write_table_heading(std::string_view text) {
+// The date read, never the word typed ("today", "2020/9/19"): "2020-09-19,
+// day count 22177"; for a Hebrew input the Hebrew date first, in Latin
+// letters: "15 Nisan 5785, 2025-04-13, day count 23844".
+void field_output::write_table_heading() {
   if (options_.kind == input_kind::day_counts) {
     out_.ascii("day count ");
     write_number(reading_.value);
@@ -210,10 +211,9 @@ void field_output::write_table_heading(std::string_view text) {
   if (reading_.hebrew_read) {
     const hebrew_date& date = reading_.hebrew;
     out_.ascii(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
-               std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
-  } else {
-    out_.utf8(text);  // as typed
+               std::to_string(date.year) + ", ");
   }
+  out_.ascii(iso_date_of_host_day(reading_.day));
   out_.ascii(", day count ");
   write_number(reading_.day);
   out_.ascii("\n");

@@ -98,7 +98,7 @@ class field_output {
   // +FORMAT's text of reading_ in `runs_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line);
   void write_gregorian(std::string_view after);
-  void write_table_heading(std::string_view text);
+  void write_table_heading();
   // A number in the digits std::to_chars writes.
   template <typename number>
   void write_number(number value);
