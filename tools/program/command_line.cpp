@@ -248,6 +248,7 @@ bool parse_value(int code, std::string_view value, options& o) {
       if (!parse_int32(value, o.width, problem)) {
         return usage_error("width " + quoted(value) + ": " + problem);
       }
+      o.width_given = true;
       return true;
     case code_millennium:
       if (!parse_int32(value, o.millennium, problem)) {

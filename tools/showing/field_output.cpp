@@ -1,5 +1,6 @@
 #include "tools/showing/field_output.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -102,9 +103,20 @@ bool field_output::field_of_input(std::string_view text, std::uint64_t line,
   return true;
 }
 
-void field_output::write_delimited_field(std::string_view text, std::uint64_t line) {
+void field_output::write_delimited_field(std::string_view text, std::string_view as_it_came,
+                                         std::uint64_t line) {
   std::span<const text_run> runs;
-  if (!field_of_input(text, line, runs)) runs = {};
+  if (!field_of_input(text, line, runs)) {
+    runs = {};
+  } else if (reading_.outcome == reading_outcome::empty) {
+    out_.input(as_it_came);
+    return;
+  } else if (template_ == nullptr && !options_.width_given) {
+    // A cell holds the date alone; the padding to a width is for columns of
+    // fixed width, which -w asks for.
+    std::string_view& field = runs_[0].bytes;
+    field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+  }
   out_.delimited_field(runs, options_.delimiter);
 }
 
