@@ -25,6 +25,7 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
+#include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 namespace {
@@ -778,6 +779,23 @@ TEST(quoting, printable_text_and_messages_in_windows_1255) {
   };
   for (const text_case& c : message_cases) {
     EXPECT_EQ(message_in_windows_1255(c.text), c.shown) << quoted(c.text);
+  }
+}
+
+// A byte that is no UTF-8 (a Windows-1255 alef) or a whole UTF-8 letter at
+// every place of texts of 0 to 40 bytes: the one is found wherever it stands,
+// in the middle of eight bytes or in the last few, the other is valid.
+TEST(text_encoding, valid_utf8_wherever_a_byte_above_ascii_stands) {
+  for (std::size_t size = 0; size <= 40; ++size) {
+    const std::string ascii(size, 'a');
+    EXPECT_TRUE(is_valid_utf8(ascii)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string text = ascii;
+      text[at] = '\xE0';
+      EXPECT_FALSE(is_valid_utf8(text)) << size << " " << at;
+      text.replace(at, 1, "\xD7\x90");
+      EXPECT_TRUE(is_valid_utf8(text)) << size << " " << at;
+    }
   }
 }
 

@@ -1,6 +1,5 @@
 #include "tools/showing/field_output.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -115,7 +114,9 @@ void field_output::write_delimited_field(std::string_view text, std::string_view
     // A cell holds the date alone; the padding to a width is for columns of
     // fixed width, which -w asks for.
     std::string_view& field = runs_[0].bytes;
-    field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
+    std::size_t blanks = 0;
+    while (blanks < field.size() && field[blanks] == ' ') ++blanks;
+    field.remove_prefix(blanks);
   }
   out_.delimited_field(runs, options_.delimiter);
 }
