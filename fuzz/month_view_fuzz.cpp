@@ -1,12 +1,17 @@
-// libFuzzer target: the month view, from the text of --month or --year and
-// a today anywhere to the lines it draws. Besides crashes (no day the format
-// does not show may reach the calendar) it checks:
+// libFuzzer target: the month view, from the text of --month or --year, a
+// today anywhere, a display's width and -c to the lines it draws. Besides
+// crashes (no day the format does not show may reach the calendar) it checks:
 //   - a view that is refused says why, and shows nothing;
+//   - no line is wider than the width (counting characters, one a byte of
+//     Windows-1255, the left-to-right mark and the escape sequences of the
+//     marked day taking none), unless the width is narrower than one month,
+//     whose 56 columns are then the floor, or -c asks for a count of months
+//     a row, whose rows are then as wide as that many;
+//   - the rows hold as many months as fit the width (at most three without
+//     -c), or -c's count, a blank line between two rows;
 //   - every line of every month block fits the block's 56 columns, and every
-//     block of a row starts at its own column, 58 apart (counting characters,
-//     one a byte of Windows-1255, the left-to-right mark and the escape
-//     sequences of the marked day taking none), so that no heading or cell
-//     is a column off;
+//     block of a row starts at its own column, 58 apart, so that no heading
+//     or cell is a column off;
 //   - Saturday's cells, and only they, are bracketed, in Saturday's column
 //     of the week (the 7th, or the 6th from Monday), under "[Sa    ]";
 //   - the days of a month follow one another from its first shown day to its
@@ -15,8 +20,10 @@
 //
 // Input: byte 0 holds the options (bit 0 --hebrew, bits 1 and 2 the layout:
 // one month, -3 or --year, bit 3 -M, bit 4 today marked, bit 5 today anywhere
-// rather than a shown day), bytes 1 to 4 today (little-endian), the rest the
-// text of --month or --year.
+// rather than a shown day), bytes 1 to 4 today (little-endian), bytes 5 and 6
+// the width (little-endian, below 1024), byte 7 -c (its value modulo 6: 0
+// none, 1 auto, 2 to 5 the counts 1 to 4), the rest the text of --month or
+// --year.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +43,7 @@ namespace t = qorvelin::tools;
 
 constexpr std::size_t block_width = 56;
 constexpr std::size_t block_step = block_width + 2;
+constexpr std::size_t header_size = 8;
 constexpr std::string_view mark_on = "\x1b[7m";
 
 [[noreturn]] void fail(const char* what, std::string_view detail) {
@@ -119,10 +127,23 @@ void check_block(const std::vector<std::string>& block, const t::month_model& mo
   }
 }
 
+// How many months a row holds, worked out here from the width and -c.
+std::size_t months_across(std::size_t width, std::int32_t columns, std::size_t months) {
+  std::size_t across = 0;
+  if (columns > 0) {
+    across = static_cast<std::size_t>(columns);
+  } else {
+    across = 1;
+    while ((across + 1) * block_width + across * (block_step - block_width) <= width) ++across;
+    if (columns == t::columns_up_to_three) across = std::min<std::size_t>(across, 3);
+  }
+  return std::min(across, months);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 5) return 0;
+  if (size < header_size) return 0;
   const std::uint8_t flags = data[0];
   std::uint32_t raw = 0;
   for (int i = 0; i < 4; ++i) raw |= std::uint32_t{data[1 + i]} << (8 * i);
@@ -140,15 +161,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   o.year_view = layout == 2;
   o.monday_first = (flags & 8) != 0;
   o.month_view = true;
-  o.month.assign(reinterpret_cast<const char*>(data) + 5, size - 5);
+  o.month.assign(reinterpret_cast<const char*>(data) + header_size, size - header_size);
 
   t::month_request request;
   std::string problem;
   if (!t::read_month_request(o, today, request, problem)) {
     if (problem.empty()) fail("a refusal without a reason", o.month);
     if (!request.months.empty()) fail("months beside a refusal", problem);
+    if (request.refusal == t::month_refusal::none) fail("a refusal of no kind", problem);
     return 0;
   }
+  if (request.refusal != t::month_refusal::none) fail("a refusal of a view shown", o.month);
   t::month_control control;
   control.hebrew_months = o.kind == t::input_kind::hebrew_dates;
   control.monday_first = o.monday_first;
@@ -156,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    : o.three_months ? t::month_layout::three
                                     : t::month_layout::one;
   if ((flags & 16) != 0) control.marked_day = today;
+  control.width = (std::size_t{data[5]} | std::size_t{data[6]} << 8) % 1024;
+  const unsigned c = data[7] % 6;
+  control.columns = c == 0   ? t::columns_up_to_three
+                    : c == 1 ? t::columns_as_fit
+                             : static_cast<std::int32_t>(c - 1);
   const std::string text = t::month_view_text(request, control);
   const std::vector<std::string> lines = lines_of(text);
 
@@ -175,15 +203,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count_of(text, mark_on) != (control.marked_day == today && today_shown ? 1U : 0U)) {
     fail("today marked other than once in its month", text);
   }
-  for (std::size_t first = 0; first < blocks.size(); first += 3) {
+  const std::size_t across = months_across(control.width, control.columns, blocks.size());
+  if (across == 0) fail("a view without months", text);
+  const std::size_t widest = control.columns > 0 ? across * block_step - (block_step - block_width)
+                                                 : std::max(control.width, block_width);
+  for (const std::string& each : lines) {
+    if (shown(each).size() > widest) fail("a line wider than the width", each);
+  }
+  for (std::size_t first = 0; first < blocks.size(); first += across) {
+    if (first > 0) {  // between rows
+      if (line >= lines.size() || !lines[line].empty()) fail("rows without a blank line", text);
+      ++line;
+    }
     std::size_t height = 0;
-    for (std::size_t b = first; b < blocks.size() && b < first + 3; ++b) {
+    for (std::size_t b = first; b < blocks.size() && b < first + across; ++b) {
       height = std::max(height, blocks[b].size());
     }
     for (std::size_t row = 0; row < height; ++row, ++line) {
       if (line >= lines.size()) fail("fewer lines than blocks", text);
       const std::string columns = shown(lines[line]);
-      for (std::size_t b = first; b < blocks.size() && b < first + 3; ++b) {
+      for (std::size_t b = first; b < blocks.size() && b < first + across; ++b) {
         const std::size_t at = (b - first) * block_step;
         std::string wanted = row < blocks[b].size() ? shown(blocks[b][row]) : "";
         std::string got = columns.size() > at ? columns.substr(at, block_step) : "";
@@ -192,8 +231,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got != wanted) fail("a block out of its columns", lines[line]);
       }
     }
-    if (control.layout == t::month_layout::year && first + 3 < blocks.size())
-      ++line;  // between rows
   }
   if (line != lines.size()) fail("more lines than blocks", text);
   return 0;

@@ -32,9 +32,9 @@ mkdir -p "$dir/findings"
 
 # Longest input each target reads: the format's 76-byte record; a reader
 # byte, a millennium byte and a text longer than any the readers take; the
-# month view's five bytes of options and today, and a month's text; read
-# sizes, a delimiter and lines enough to cross several reads.
-declare -A max_len=([hebdate_format_fuzz]=76 [hebdate_inputs_fuzz]=512 [month_view_fuzz]=64
+# month view's eight bytes of options, today, width and -c, and a month's
+# text; read sizes, a delimiter and lines enough to cross several reads.
+declare -A max_len=([hebdate_format_fuzz]=76 [hebdate_inputs_fuzz]=512 [month_view_fuzz]=72
                     [hebdate_lines_fuzz]=4096)
 
 # "cov: C ft: F corp: N" of the first or last (head or tail, $2) progress

@@ -9,13 +9,16 @@ independent of the converter the program uses.
 """
 import argparse
 import datetime
+import fcntl
 import os
 import pty
 import re
 import shutil
 import subprocess
+import struct
 import tempfile
 import sys
+import termios
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from program_run import run_program  # noqa: E402
@@ -110,17 +113,33 @@ ERROR_CASES = [
     (["-M", "2020-09-19"], None, "-M is for --month, -3 and --year", 2),
     (["-3", "--year", "2027"], None, "--year shows a whole year: no --month or -3", 2),
     (["--year", "2027", "2028"], None, "--year takes no inputs besides the year", 2),
-    (["-H", "--year", "5784x"], None, '"5784x": not a year of digits', 1),
-    (["--month", "2026-13"], None, 'hebdate: "2026-13": no month 13', 1),
-    (["--month", "2026/13"], None, 'hebdate: "2026/13": no month 13', 1),
-    (["--month", "2026/3-1"], None, '"2026/3-1": not a month of the form YYYY-MM', 1),
-    (["--month", "2026-03-01"], None, '"2026-03-01": not a month of the form YYYY-MM', 1),
+    # A month or year that names none is a bad option value, as every other
+    # is; one that the format does not show is outside its dates, as an input.
+    (["-H", "--year", "5784x"], None, '"5784x": not a year of digits', 2),
+    (["--month", "2026-13"], None, 'hebdate: "2026-13": no month 13', 2),
+    (["--month", "2026/13"], None, 'hebdate: "2026/13": no month 13', 2),
+    (["--month", "2026/3-1"], None, '"2026/3-1": not a month of the form YYYY-MM', 2),
+    (["--month", "2026-03-01"], None, '"2026-03-01": not a month of the form YYYY-MM', 2),
+    (["--month", "13", "2026"], None, 'hebdate: "13 2026": no month 13', 2),
+    (["--month", "Dez", "2026"], None, '"Dez 2026": not a month of the form YYYY-MM', 2),
+    (["-y", "26"], None, '"26": not a year of four or five digits', 2),
+    (["--month", "5"], None, '"5": not a year of four or five digits', 2),
+    (["-H", "--month", "5784-06"], None, "5784 is a leap year, with Adar I and Adar II", 2),
+    (["-H", "-3", "--month", "15", "5784"], None, "no month code 15", 2),
+    (["-c", "0", "-3"], None, 'columns "0": not a count of months from 1, or auto', 2),
+    (["--columns=x", "--year"], None, 'columns "x": not a count of months from 1, or auto', 2),
+    (["-3", "--columns", "-1"], None, 'columns "-1": not a count of months from 1, or auto', 2),
+    (["-c", "2", "2020-09-19"], None, "-c is for -3 and --year", 2),
+    (["-c"], None, "option -c needs a value", 2),
+    (["-y", "--year"], None, "hebdate: --year given twice: give one year", 2),
+    (["-y", "12", "2026"], None, "--year takes no inputs besides the year", 2),
+    (["-H", "--year", "9999999"], None, '"9999999": no such date: the year 9999999 is outside', 1),
     (["--month", "1581-12"], None, '"1581-12": outside the dates the format shows', 1),
     # Past <chrono>'s year 32767: refused, not shown as the year it wraps to.
     (["--month", "70000-01"], None, '"70000-01": outside the dates the format shows', 1),
     (["-3", "--month", "85536-02"], None, '"85536-02": outside the dates the format shows', 1),
     (["--year", "70000"], None, '"70000": outside the dates the format shows', 1),
-    (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 1),
+    (["--hebrew", "--month", "5785-13"], None, "5785 is a common year, with Adar only", 2),
     (["-H", "30 Heshvan 5784"], None,
      "hebdate: invalid date '30 Heshvan 5784': Heshvan 5784 has 29 days", 1),
     (["-H", "1 Adar 5784"], None, "invalid date '1 Adar 5784': 5784 is a leap year", 1),
@@ -379,9 +398,13 @@ class Runner:
         self.prefix = ([emulator] if emulator else []) + [program]
         self.emulated = bool(emulator)
         self.failures = 0
+        # The month views fit COLUMNS when standard output is no terminal, and
+        # mark today by TERM and NO_COLOR: each run has them as it sets them.
+        self.env = {k: v for k, v in os.environ.items() if k not in ("COLUMNS", "NO_COLOR")}
 
-    def run(self, args, stdin=None):
-        done = run_program(self.prefix + args, self.emulated, input=stdin, timeout=120)
+    def run(self, args, stdin=None, env=None):
+        done = run_program(self.prefix + args, self.emulated, input=stdin, timeout=120,
+                           env=dict(self.env, **(env or {})))
         # Every line ends in LF, messages as fields, on Windows too.
         return done.returncode, done.stdout, done.stderr
 
@@ -825,12 +848,145 @@ TODAY_VIEWS = [
 ]
 
 
-def run_on_terminal(r, args, before=(), env=None):
-    """hebdate with its standard output on a pseudo-terminal, and what it wrote;
-    `before` is a command that starts it."""
+# The three months of -3 as the width lays them out, exactly: one a row in 80
+# columns (and in any narrower: one month is the least a row holds), two in
+# 120, the third under them.
+THREE_AT_80 = """\
+                     November 2026
+                  חשון - כסלו ה'תשפ"ז
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+  1 כ"א   2 כ"ב   3 כ"ג   4 כ"ד   5 כ"ה   6 כ"ו [ 7 כ"ז]
+  8 כ"ח   9 כ"ט  10 ל'   11 א'   12 ב'   13 ג'  [14 ד' ]
+ 15 ה'   16 ו'   17 ז'   18 ח'   19 ט'   20 י'  [21 י"א]
+ 22 י"ב  23 י"ג  24 י"ד  25 ט"ו  26 ט"ז  27 י"ז [28 י"ח]
+ 29 י"ט  30 כ'
+
+                     December 2026
+                   כסלו - טבת ה'תשפ"ז
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                  1 כ"א   2 כ"ב   3 כ"ג   4 כ"ד [ 5 כ"ה]
+  6 כ"ו   7 כ"ז   8 כ"ח   9 כ"ט  10 ל'   11 א'  [12 ב' ]
+ 13 ג'   14 ד'   15 ה'   16 ו'   17 ז'   18 ח'  [19 ט' ]
+ 20 י'   21 י"א  22 י"ב  23 י"ג  24 י"ד  25 ט"ו [26 ט"ז]
+ 27 י"ז  28 י"ח  29 י"ט  30 כ'   31 כ"א
+
+                      January 2027
+                   טבת - שבט ה'תשפ"ז
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                                          1 כ"ב [ 2 כ"ג]
+  3 כ"ד   4 כ"ה   5 כ"ו   6 כ"ז   7 כ"ח   8 כ"ט [ 9 א' ]
+ 10 ב'   11 ג'   12 ד'   13 ה'   14 ו'   15 ז'  [16 ח' ]
+ 17 ט'   18 י'   19 י"א  20 י"ב  21 י"ג  22 י"ד [23 ט"ו]
+ 24 ט"ז  25 י"ז  26 י"ח  27 י"ט  28 כ'   29 כ"א [30 כ"ב]
+ 31 כ"ג
+"""
+THREE_AT_120 = """\
+                     November 2026                                             December 2026
+                  חשון - כסלו ה'תשפ"ז                                        כסלו - טבת ה'תשפ"ז
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]   Su      Mo      Tu      We      Th      Fr     [Sa    ]
+  1 כ"א   2 כ"ב   3 כ"ג   4 כ"ד   5 כ"ה   6 כ"ו [ 7 כ"ז]                    1 כ"א   2 כ"ב   3 כ"ג   4 כ"ד [ 5 כ"ה]
+  8 כ"ח   9 כ"ט  10 ל'   11 א'   12 ב'   13 ג'  [14 ד' ]    6 כ"ו   7 כ"ז   8 כ"ח   9 כ"ט  10 ל'   11 א'  [12 ב' ]
+ 15 ה'   16 ו'   17 ז'   18 ח'   19 ט'   20 י'  [21 י"א]   13 ג'   14 ד'   15 ה'   16 ו'   17 ז'   18 ח'  [19 ט' ]
+ 22 י"ב  23 י"ג  24 י"ד  25 ט"ו  26 ט"ז  27 י"ז [28 י"ח]   20 י'   21 י"א  22 י"ב  23 י"ג  24 י"ד  25 ט"ו [26 ט"ז]
+ 29 י"ט  30 כ'                                             27 י"ז  28 י"ח  29 י"ט  30 כ'   31 כ"א
+
+                      January 2027
+                   טבת - שבט ה'תשפ"ז
+ Su      Mo      Tu      We      Th      Fr     [Sa    ]
+                                          1 כ"ב [ 2 כ"ג]
+  3 כ"ד   4 כ"ה   5 כ"ו   6 כ"ז   7 כ"ח   8 כ"ט [ 9 א' ]
+ 10 ב'   11 ג'   12 ד'   13 ה'   14 ו'   15 ז'  [16 ח' ]
+ 17 ט'   18 י'   19 י"א  20 י"ב  21 י"ג  22 י"ד [23 ט"ו]
+ 24 ט"ז  25 י"ז  26 י"ח  27 י"ט  28 כ'   29 כ"א [30 כ"ב]
+ 31 כ"ג
+"""
+THREE = ["-3", "--month", "2026-12"]
+
+# Where the width comes from: (the terminal's columns, or None for a pipe,
+# environment, arguments, the view). The terminal's first, else COLUMNS, else
+# 80, as util-linux's cal(1) finds it; -c over either.
+VIEW_WIDTHS = [
+    (None, {}, THREE, THREE_AT_80),
+    (None, {"COLUMNS": "80"}, THREE, THREE_AT_80),
+    (None, {"COLUMNS": "120"}, THREE, THREE_AT_120),
+    (None, {"COLUMNS": "60"}, THREE, THREE_AT_80),
+    (None, {"COLUMNS": "30"}, THREE, THREE_AT_80),
+    (None, {}, ["-c", "2"] + THREE, THREE_AT_120),
+    (None, {"COLUMNS": "120"}, ["--columns", "1"] + THREE, THREE_AT_80),
+    (None, {"COLUMNS": "120"}, ["--columns=auto"] + THREE, THREE_AT_120),
+    (120, {}, THREE, THREE_AT_120),
+    (120, {"COLUMNS": "80"}, THREE, THREE_AT_120),
+    (80, {"COLUMNS": "120"}, THREE, THREE_AT_80),
+    (45, {"COLUMNS": "120"}, THREE, THREE_AT_80),
+    (0, {"COLUMNS": "120"}, THREE, THREE_AT_120),  # a terminal that says no width
+    (0, {}, THREE, THREE_AT_80),
+    (80, {}, ["-c", "2"] + THREE, THREE_AT_120),
+]
+
+# cal(1)'s forms of a month or year: (arguments, the same view in hebdate's
+# own words).
+VIEW_OPERANDS = [
+    (["--month", "12", "2026"], ["--month", "2026-12"]),
+    (["--month=12", "2026"], ["--month", "2026-12"]),
+    (["--month", "1", "2027"], ["--month", "2027-01"]),
+    (["--month", "Dec", "2026"], ["--month", "2026-12"]),
+    (["--month", "DECEMBER", " 2026 "], ["--month", "2026-12"]),
+    (["--month", "12 2026"], ["--month", "2026-12"]),
+    (["-3", "12", "2026"], ["-3", "--month", "2026-12"]),
+    (["-3", "--month", "12", "2026"], ["-3", "--month", "2026-12"]),
+    (["-H", "--month", "7", "5785"], ["-H", "--month", "5785-07"]),
+    (["-H", "--month", "Nisan", "5785"], ["-H", "--month", "5785-07"]),
+    (["-H", "-3", "14", "5784"], ["-H", "-3", "--month", "5784-14"]),
+    # A year alone shows the year, as "cal 2026" does; -y is --year.
+    (["--month", "2026"], ["--year", "2026"]),
+    (["--month=2026"], ["--year", "2026"]),
+    (["-3", "2026"], ["--year", "2026"]),
+    (["-M", "-3", "--month", "2026"], ["-M", "--year", "2026"]),
+    (["-y", "2026"], ["--year", "2026"]),
+    (["-y"], ["--year"]),
+    (["-My"], ["-M", "--year"]),
+    (["-H", "--month", "5787"], ["-H", "--year", "5787"]),
+    (["-H", "-y", "5784"], ["-H", "--year", "5784"]),
+]
+
+# A Gregorian year that looks Hebrew, as a date in it does: the view, and a
+# hint; a year of five digits is typed on purpose, and with --hebrew it is one.
+YEAR_HINT = b'hebdate: "5787" looks like a Hebrew year; use --hebrew\n'
+YEAR_HINTS = [
+    (["--year", "5787"], YEAR_HINT),
+    (["--month", "5787"], YEAR_HINT),
+    (["-y", "5787"], YEAR_HINT),
+    (["-H", "--year", "5787"], b""),
+    (["--year", "4000"], b""),
+    (["--year", "10000"], b""),
+    (["--month", "12", "5787"], b'hebdate: "12 5787" looks like a Hebrew date; use --hebrew\n'),
+]
+
+# --color=auto on a terminal: (TERM, or None for none, NO_COLOR, or None for
+# none, arguments, today marked).
+TERMINAL_MARKS = [
+    ("xterm", None, ["--month"], True),
+    ("dumb", None, ["--month"], False),
+    ("dumb", None, ["--month", "--color=auto"], False),
+    ("dumb", None, ["-3", "--color=always"], True),
+    (None, None, ["--month"], True),
+    ("xterm", "1", ["--month"], False),
+    ("xterm", "1", ["--year", "--color"], True),
+    ("xterm", "", ["--month"], True),  # NO_COLOR set to nothing is not set
+]
+
+
+def run_on_terminal(r, args, before=(), env=None, columns=0, term="xterm"):
+    """hebdate with its standard output on a pseudo-terminal `columns` wide (0:
+    one that says no width) whose TERM is `term`, the variables of `env` set,
+    and what it wrote; `before` is a command that starts it."""
     leader, follower = pty.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 40, columns, 0, 0))
+    environment = {**r.env, **(env or {}), "TERM": term}
+    if term is None:
+        del environment["TERM"]
     done = subprocess.run(list(before) + r.prefix + args, stdout=follower, stderr=subprocess.PIPE,
-                          timeout=120, env=env)
+                          timeout=120, env=environment)
     os.close(follower)
     out = b""
     try:
@@ -868,7 +1024,7 @@ def check_today_mark(r, _):
              faketime is not None, True)
     # faketime preloads its library ahead of a sanitized build's run-time, which
     # AddressSanitizer would otherwise refuse.
-    env = dict(os.environ)
+    env = dict(r.env)
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
                                                  "verify_asan_link_order=0"]))
     for day, args, terminal, view in TODAY_VIEWS if faketime else []:
@@ -906,32 +1062,84 @@ def centred(text, width):
     return " " * ((width - len(text)) // 2) + text if text else ""
 
 
+# How many months a row the views hold: (COLUMNS, or None for none set,
+# further arguments, months a row). Without -c as many 56-column months and
+# 2-column gaps as the width holds, at most three, and at least one however
+# narrow; -c's count as given, however wide; -c auto as many as fit.
+ACROSS = [
+    (None, [], 1), ("80", [], 1), ("113", [], 1), ("114", [], 2), ("120", [], 2),
+    ("171", [], 2), ("172", [], 3), ("400", [], 3), ("40", [], 1), ("1", [], 1),
+    # COLUMNS that is no count from 1 is not a width.
+    ("0", [], 1), ("120x", [], 1), ("-120", [], 1), ("", [], 1),
+    ("80", ["-c", "2"], 2), ("400", ["--columns", "1"], 1), ("80", ["--columns=4"], 4),
+    ("40", ["-c", "3"], 3), ("400", ["-c", "auto"], 6), ("235", ["-c", "auto"], 4),
+]
+
+
 def check_month_side_by_side(r, _):
     width, gap = 56, 2
     for args, singles, year_heading, message in SIDE_BY_SIDE:
-        rc, out, err = r.run(args)
-        lines = month_lines(out)
-        in_year = year_heading is not None
-        if in_year:  # column for column, over the three months
-            r.expect(f"{args} heading", lines[:3],
-                     [centred(line, 3 * width + 2 * gap) for line in year_heading] + [""])
-            lines = lines[3:]
         months = [month_lines(r.run(single)[1]) for single in singles]
-        wanted = []
-        for start in range(0, len(months), 3):
-            row = months[start:start + 3]
-            for i in range(max(len(m) for m in row)):
-                cells = [m[i] if i < len(m) else "" for m in row] + [""] * (3 - len(row))
-                if in_year and i == 0:  # under the year, each month's name alone
-                    cells = [centred(cell.strip().rsplit(" ", 1)[0], width) for cell in cells]
-                wanted.append(cells)
-        got = []
-        for line in lines:
-            if not line:
-                continue
-            got.append([line[at:at + width].rstrip()
-                        for at in range(0, 3 * (width + gap), width + gap)])
-        r.expect(f"{args}", (rc, got, err.decode()), (1 if message else 0, wanted, message))
+        for columns, more, across in ACROSS:
+            env = {} if columns is None else {"COLUMNS": columns}
+            rc, out, err = r.run(more + args, env=env)
+            lines = month_lines(out)
+            across = min(across, len(months))
+            what = f"COLUMNS={columns} {more + args}"
+            in_year = year_heading is not None
+            if in_year:  # column for column, over a row of months
+                r.expect(f"{what} heading", lines[:3],
+                         [centred(line, across * width + (across - 1) * gap)
+                          for line in year_heading] + [""])
+                lines = lines[3:]
+            wanted = []
+            for start in range(0, len(months), across):
+                if start > 0:
+                    wanted.append(None)  # a blank line between rows
+                row = months[start:start + across]
+                for i in range(max(len(m) for m in row)):
+                    cells = [m[i] if i < len(m) else "" for m in row] + [""] * (across - len(row))
+                    if in_year and i == 0:  # under the year, each month's name alone
+                        cells = [centred(cell.strip().rsplit(" ", 1)[0], width) for cell in cells]
+                    wanted.append(cells)
+            got = [[line[at:at + width].rstrip()
+                    for at in range(0, across * (width + gap), width + gap)] if line else None
+                   for line in lines]
+            # No line wider than the width, but a month's own 56 columns; or
+            # with -c a count, as wide as its row.
+            shown_width = int(columns) if (columns or "").isdigit() and int(columns) else 80
+            limit = across * (width + gap) - gap if "auto" not in more and more else max(
+                shown_width, width)
+            r.expect(f"{what}", (rc, got, err.decode(), max(len(line) for line in lines) <= limit),
+                     (1 if message else 0, wanted, message, True))
+
+
+def check_month_widths(r, _):
+    for columns, env, args, view in VIEW_WIDTHS:
+        what = f"{args} with {env} on " + ("a pipe" if columns is None else f"{columns} columns")
+        if columns is not None and r.emulated:
+            continue  # a pseudo-terminal is no Windows console
+        if columns is None:
+            rc, out, err = r.run(args, env=env)
+        else:
+            rc, out, err = run_on_terminal(r, args + ["--color=never"], env=env, columns=columns)
+        r.expect(what, (rc, without_marks(out).decode(), err), (0, view, b""))
+    for args, same in VIEW_OPERANDS:
+        rc, out, err = r.run(args)
+        r.expect(f"{args} as {same}", (rc, out, err), r.run(same))
+    # A bare operand stays a date.
+    rc, out, err = r.run(["12", "2026"])
+    r.expect("12 2026 as dates", (rc, out, err.count(b"not a date")), (1, b"", 2))
+    for args, hint in YEAR_HINTS:
+        rc, out, err = r.run(args)
+        r.expect(f"{args} hint", (rc, out.count(b"\n") > 5, err), (0, True, hint))
+    if r.emulated:
+        return
+    for term, no_color, args, marked in TERMINAL_MARKS:
+        env = {} if no_color is None else {"NO_COLOR": no_color}
+        rc, out, err = run_on_terminal(r, args, env=env, term=term)
+        r.expect(f"{args} with TERM={term} NO_COLOR={no_color}",
+                 (rc, MARK_ON in out, err), (0, marked, b""))
 
 
 def check_write_errors(r, _):
@@ -957,6 +1165,7 @@ CHECKS = {
     "formats": check_formats,
     "month_views": check_month_views,
     "month_side_by_side": check_month_side_by_side,
+    "month_widths": check_month_widths,
     "bidi": check_bidi,
     "today_mark": check_today_mark,
     "write_errors": check_write_errors,

@@ -12,8 +12,8 @@ namespace qorvelin::tools {
 
 const char usage_text[] =
     "Usage: hebdate [OPTION]... [+FORMAT] [INPUT]...\n"
-    "  or:  hebdate [--hebrew] [-3] [-M] --month [MONTH]\n"
-    "  or:  hebdate [--hebrew] [-M] --year [YEAR]\n"
+    "  or:  hebdate [--hebrew] [-3] [-M] [-c N] --month [[MONTH] YEAR]\n"
+    "  or:  hebdate [--hebrew] [-M] [-c N] --year [YEAR]\n"
     "Writes dates of the fixed Hebrew calendar in Hebrew letters, one field a line,\n"
     "by loading the HEBDATE format module and asking it for each input as a host\n"
     "does.\n"
@@ -57,15 +57,20 @@ const char usage_text[] =
     "                        thousands letter, 1 to 24 (default 6: 5000 to 5999)\n"
     "      --month [MONTH]   the month as a grid of weeks (below): YYYY-MM, or with\n"
     "                        --hebrew YEAR-MM with a month code, or a month and year\n"
-    "                        as in a date (Adar II 5784); without one, or with\n"
-    "                        today, the current month\n"
-    "  -3                    the months before and after it as well, side by side\n"
-    "      --year [YEAR]     the twelve months of a year, three across; with\n"
-    "                        --hebrew the 12 or 13 months of a Hebrew year\n"
+    "                        as in a date (Adar II 5784); or MONTH YEAR as cal\n"
+    "                        takes them (12 2026, or with --hebrew 7 5785); a year\n"
+    "                        alone shows the year; without one, or with today,\n"
+    "                        the current month\n"
+    "  -3                    the months before and after it as well\n"
+    "  -y, --year [YEAR]     the twelve months of a year; with --hebrew the 12 or\n"
+    "                        13 months of a Hebrew year\n"
+    "  -c, --columns N       months a row for -3 and --year: N, or auto for as many\n"
+    "                        as fit the width (default: as many as fit, at most 3)\n"
     "  -M, --monday          weeks from Monday to Sunday\n"
     "      --color[=WHEN]    mark today in reverse video: always (the default of\n"
     "                        --color alone), never, or auto (when standard output\n"
-    "                        is a terminal; the default)\n"
+    "                        is a terminal, TERM is not dumb and NO_COLOR is not\n"
+    "                        set; the default)\n"
     "      --field N         convert field N of each line of standard input and write\n"
     "                        the line back with it replaced, every other byte as\n"
     "                        it was; RFC 4180 quotes are read and written; the\n"
@@ -103,8 +108,10 @@ const char usage_text[] =
     "the months and years of the other calendar that it spans; 56 columns a month\n"
     "of UTF-8 (or Windows-1255), the Hebrew text in logical order. Each heading and\n"
     "each day starts with a left-to-right mark (U+200E), so the view reads the same\n"
-    "through a bidirectional display such as fribidi. Days outside the format's\n"
-    "dates are left out, and hebdate says so on standard error.\n"
+    "through a bidirectional display such as fribidi. -3 and --year set as many\n"
+    "months side by side as fit the width, at most three: 2 from 114 columns, 3 from\n"
+    "172. The width is the terminal's, else COLUMNS, else 80. Days outside the\n"
+    "format's dates are left out, and hebdate says so on standard error.\n"
     "\n"
     "The format shows the dates from 1 January 1582 to 29 Tishri 23761 (day counts\n"
     "-138061 to 6589335). For other dates the module writes asterisks, and hebdate\n"
@@ -157,6 +164,8 @@ enum option_code : int {
   code_hebrew = 'H',
   code_three_months = '3',
   code_monday = 'M',
+  code_year = 'y',
+  code_columns = 'c',
   code_version = 256,
   code_info,
   code_no_validate,
@@ -171,7 +180,6 @@ enum option_code : int {
   code_delimiter,
   code_append,
   code_header,
-  code_year,
   code_color,
   code_marks,
 };
@@ -187,6 +195,7 @@ constexpr option long_options[] = {
     {"month", optional_argument, nullptr, code_month},
     {"year", optional_argument, nullptr, code_year},
     {"monday", no_argument, nullptr, code_monday},
+    {"columns", required_argument, nullptr, code_columns},
     {"color", optional_argument, nullptr, code_color},
     {"marks", required_argument, nullptr, code_marks},
     {"encoding", required_argument, nullptr, code_encoding},
@@ -201,7 +210,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
-constexpr char short_options[] = "-:hHw:3M";
+constexpr char short_options[] = "-:hHw:3Myc:";
 
 // The option as the user wrote it, for a message about it. getopt_long leaves
 // `optind` on the argument after the one at fault, except inside a cluster of
@@ -288,6 +297,15 @@ bool parse_value(int code, std::string_view value, options& o) {
       }
       if (o.field < 1) return usage_error("field " + quoted(value) + ": fields count from 1");
       return true;
+    case code_columns:  // as cal(1): a count of months, or auto
+      if (value == "auto") {
+        o.columns = columns_as_fit;
+        return true;
+      }
+      if (!parse_int32(value, o.columns, problem) || o.columns < 1) {
+        return usage_error("columns " + quoted(value) + ": not a count of months from 1, or auto");
+      }
+      return true;
     case code_marks:
       if (value != "ascii" && value != "hebrew") {
         return usage_error("marks " + quoted(value) + ": not ascii or hebrew");
@@ -336,6 +354,7 @@ enum given : std::uint32_t {
   given_header = 1U << 16,
   given_inputs = 1U << 17,        // an input besides a view's month or year
   given_other_inputs = 1U << 18,  // an input other than -
+  given_columns = 1U << 22,       // -c
 };
 constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
@@ -464,6 +483,7 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
         if (code == code_encoding) given.flags |= given_encoding;
         if (code == code_marks) given.flags |= given_marks;
         if (code == code_field) given.flags |= given_field;
+        if (code == code_columns) given.flags |= given_columns;
         break;
     }
   }
@@ -496,12 +516,36 @@ void reread_dash_threes(options& o, given_arguments& given) {
   given.flags |= given_three;
 }
 
-// The month or year of a view may come as its one input ("--month 2026-12"
-// reads the month as --month's input when getopt_long leaves it apart).
-void take_view_operand(options& o) {
-  if (o.month_view && o.inputs.size() == 1 && o.month.empty()) {
+// A month and a year in cal(1)'s order, as two words: the month in one or
+// two digits or as a name (no digits), the year in digits.
+bool month_and_year(std::string_view month, std::string_view year) {
+  if (month.empty() || !all_digits(year)) return false;
+  if (all_digits(month)) return month.size() <= 2;
+  return month.find_first_of("0123456789") == std::string_view::npos;
+}
+
+// The month or year of a view may come as its inputs, as cal(1) takes them:
+// one ("--month 2026-12", "-y 2027": getopt_long leaves an optional value
+// apart), or a month and a year ("--month 12 2026", "-3 12 2026", also
+// "--month=12 2026"), read as one text "12 2026". A year alone for --month
+// or -3 ("--month 2026") shows the year, as "cal 2026" does.
+void take_view_operands(options& o, const given_arguments& given) {
+  if (!o.month_view) return;
+  const bool year = (given.flags & given_year) != 0;
+  if (o.month.empty() && o.inputs.size() == 1) {
     o.month = trimmed(o.inputs.front());
     o.inputs.clear();
+  } else if (!year && o.month.empty() && o.inputs.size() == 2 &&
+             month_and_year(trimmed(o.inputs[0]), trimmed(o.inputs[1]))) {
+    o.month = std::string(trimmed(o.inputs[0])) + " " + std::string(trimmed(o.inputs[1]));
+    o.inputs.clear();
+  } else if (!year && o.inputs.size() == 1 && month_and_year(o.month, trimmed(o.inputs[0]))) {
+    o.month += " " + std::string(trimmed(o.inputs[0]));
+    o.inputs.clear();
+  }
+  if (!year && all_digits(o.month)) {
+    o.year_view = true;
+    o.three_months = false;
   }
 }
 
@@ -554,6 +598,7 @@ constexpr conflict conflicts[] = {
     {given_year, rule::excludes, given_month | given_three,
      "--year shows a whole year: no --month or -3"},
     {given_monday, rule::needs, given_view, "-M is for --month, -3 and --year"},
+    {given_columns, rule::needs, given_view, "-c is for -3 and --year"},
     {given_delimiter | given_append | given_header, rule::needs, given_field,
      "--delimiter, --append and --header go with --field"},
     {given_field, rule::excludes, given_other_inputs,
@@ -597,7 +642,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   reread_dash_threes(o, given);
   o.year_view = (given.flags & given_year) != 0;
   o.month_view = (given.flags & given_view) != 0;
-  take_view_operand(o);
+  take_view_operands(o, given);
   for (const std::string& input : o.inputs) {
     given.flags |= given_inputs;
     if (trimmed(input) != "-") given.flags |= given_other_inputs;

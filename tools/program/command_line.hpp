@@ -14,6 +14,10 @@ namespace qorvelin::tools {
 enum class input_kind { dates, day_counts, hebrew_dates };
 // --color: when the month views mark today in reverse video.
 enum class color_when { never, always, terminal };
+// -c, --columns: how many months a row of -3 and --year holds. A count from
+// 1 is taken as given, as cal(1) takes it, however wide the rows come out.
+inline constexpr std::int32_t columns_up_to_three = 0;  // without -c: as many as fit, at most 3
+inline constexpr std::int32_t columns_as_fit = -1;      // -c auto: as many as fit
 
 // Without validation the module writes whatever width it is given; the
 // program keeps that to a field it can hold.
@@ -32,8 +36,9 @@ struct options {
   std::string month;          // --month, -3: empty for the current month
   bool month_view = false;    // --month, -3 or --year
   bool three_months = false;
-  bool year_view = false;  // --year, with the year in `month`
+  bool year_view = false;  // --year (or a year alone for --month), with the year in `month`
   bool monday_first = false;
+  std::int32_t columns = columns_up_to_three;  // -c
   color_when color = color_when::terminal;
   std::string module_path;  // UTF-8, as every argument
   std::int32_t field = 0;   // --field: the column of standard input's lines, 0 without

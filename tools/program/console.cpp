@@ -1,6 +1,8 @@
 #include "tools/program/console.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 // after windows.h
 #include <shellapi.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -62,6 +65,40 @@ bool console_shows_escapes() {
 }
 #endif
 
+// An environment variable set to a text, not empty.
+bool set_to_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// COLUMNS as a count from 1 (at most 6 digits), else 0.
+std::size_t columns_variable() {
+  const char* value = std::getenv("COLUMNS");
+  if (value == nullptr) return 0;
+  const std::string_view text = value;
+  if (text.empty() || text.size() > 6) return 0;
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    count = count * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return count;
+}
+
+// The columns of the terminal standard output shows on, else 0.
+std::size_t terminal_columns() {
+#if defined(_WIN32)
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+#else
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+#endif
+}
+
 }  // namespace
 
 console::console([[maybe_unused]] int& argc, [[maybe_unused]] char**& argv) {
@@ -108,11 +145,22 @@ void console::show_utf8() {
 
 bool console::marks_today(color_when when) {
   if (when != color_when::terminal) return when == color_when::always;
+  if (set_to_text("NO_COLOR")) return false;
+  if (const char* term = std::getenv("TERM"); term != nullptr && std::string_view(term) == "dumb") {
+    return false;
+  }
 #if defined(_WIN32)
   return console_shows_escapes();
 #else
   return isatty(STDOUT_FILENO) != 0;
 #endif
+}
+
+std::size_t console::width() const {
+  constexpr std::size_t fallback = 80;
+  if (const std::size_t columns = terminal_columns(); columns > 0) return columns;
+  if (const std::size_t columns = columns_variable(); columns > 0) return columns;
+  return fallback;
 }
 
 }  // namespace qorvelin::tools

@@ -3,6 +3,7 @@
 // streams as bytes, its arguments in UTF-8, and, on a Windows console, the
 // output code page and the reading of escape sequences, both put back however
 // the program ends (a console break included) by the one guard, `console`.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,13 @@ class console {
   void show_utf8();
   // --color's decision: whether today is marked in reverse video. For auto,
   // when standard output is a terminal that shows it (a Windows console once
-  // told to read escape sequences).
+  // told to read escape sequences), TERM does not say it is a dumb one, and
+  // NO_COLOR is not set to a text (no-color.org); always and never as given.
   bool marks_today(color_when when);
+  // The columns the month views fit: standard output's terminal's (a
+  // console's window), else COLUMNS when it is a count from 1, else 80, as
+  // util-linux's cal(1) finds them.
+  std::size_t width() const;
 
  private:
   std::vector<std::string> utf8_arguments_;

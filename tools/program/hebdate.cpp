@@ -52,16 +52,32 @@ int finish_output(int status, int earlier_error) {
   return exit_inputs_failed;
 }
 
-// --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew months.
-void write_month(field_output& out, console& terminal) {
-  const options& o = out.settings();
-  const host_day today = local_today();
+// What --month, -3 or --year asks for, read before the module is loaded:
+// a text that names no month or year is a usage error, as every bad option
+// value is.
+struct month_asked {
+  host_day today = 0;
   month_request request;
-  std::string problem;
-  if (!read_month_request(o, today, request, problem)) {
-    out.fail(0, problem);
+  bool shown = false;
+  std::string problem;  // when not shown
+};
+
+bool read_month_asked(const options& o, month_asked& asked) {
+  asked.today = local_today();
+  asked.shown = read_month_request(o, asked.today, asked.request, asked.problem);
+  return asked.shown || asked.request.refusal != month_refusal::not_a_month ||
+         usage_error(asked.problem);
+}
+
+// --month, -3 or --year: the grids of Gregorian or, with --hebrew, Hebrew
+// months, as many a row as the terminal's width holds.
+void write_month(field_output& out, console& terminal, const month_asked& asked) {
+  const options& o = out.settings();
+  if (!asked.shown) {  // none of its days shown
+    out.fail(0, asked.problem);
     return;
   }
+  const month_request& request = asked.request;
   if (!request.hint.empty()) out.note(0, request.hint);
   for (const std::string& message : request.left_out) out.fail(0, message);
   month_control control;
@@ -70,7 +86,9 @@ void write_month(field_output& out, console& terminal) {
   control.layout = o.year_view      ? month_layout::year
                    : o.three_months ? month_layout::three
                                     : month_layout::one;
-  if (terminal.marks_today(o.color)) control.marked_day = today;
+  control.width = terminal.width();
+  control.columns = o.columns;
+  if (terminal.marks_today(o.color)) control.marked_day = asked.today;
   out.writer().field(month_view_text(request, control));
 }
 
@@ -102,6 +120,8 @@ int run(int argc, char** argv, console& terminal) {
     const int error = std::fputs(usage_text, stdout) == EOF ? errno : 0;
     return finish_output(exit_done, error);
   }
+  month_asked asked;
+  if (o.month_view && !read_month_asked(o, asked)) return exit_usage;
   if (o.version) std::printf("hebdate %s\n", QORVELIN_TOOL_VERSION);
 
   // The reference host's books (a lock and a set per request) are for tests.
@@ -145,7 +165,7 @@ int run(int argc, char** argv, console& terminal) {
   output_writer writer(stdout, o.form);
   field_output out(o, *module, writer, o.format.empty() ? nullptr : &format);
   if (o.month_view) {
-    write_month(out, terminal);
+    write_month(out, terminal, asked);
   } else {
     for (const std::string& input : o.inputs) {
       if (writer.failed()) break;

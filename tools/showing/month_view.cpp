@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "render/hebrew_text.hpp"
 #include "tools/reading/date_reading.hpp"
@@ -20,9 +21,11 @@ namespace chrono = std::chrono;
 
 constexpr std::size_t cell_width = 8;
 constexpr std::size_t grid_width = days_a_week * cell_width;
-constexpr std::size_t numeral_width = 3;  // the longest day numeral, ט"ו
-constexpr std::size_t months_across = 3;
+static_assert(grid_width == month_block_columns);
+constexpr std::size_t numeral_width = 3;                  // the longest day numeral, ט"ו
+constexpr std::size_t most_months_across_by_default = 3;  // as cal(1) lays out a year
 constexpr std::string_view month_gap = "  ";
+static_assert(month_gap.size() == month_gap_columns);
 constexpr unsigned saturday = 6;  // weekdays counted from Sunday, 0
 // Reverse video on and off, as cal(1) marks today.
 constexpr std::string_view mark_on = "\x1b[7m";
@@ -31,6 +34,52 @@ constexpr std::string_view mark_off = "\x1b[27m";
 constexpr const char* weekday_letters[days_a_week] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
 // Reading what is asked for.
+
+// A refusal of `request`, and false: the message, and why.
+bool refuse(month_request& request, month_refusal why, std::string& problem, std::string message) {
+  request.refusal = why;
+  problem = std::move(message);
+  return false;
+}
+
+bool hebrew_year_in_calendar(std::int32_t year) {
+  return year >= first_hebrew_year && year <= last_hebrew_year;
+}
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A Gregorian month's English name or its first three letters, in any case:
+// 1 to 12, else 0.
+unsigned gregorian_month_named(std::string_view name) {
+  if (name.size() < 3) return 0;
+  for (unsigned m = 0; m < 12; ++m) {
+    const std::string_view full = gregorian_month_names[m];
+    if (name.size() != 3 && name.size() != full.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = lower(name[i]) == lower(full[i]);
+    if (same) return m + 1;
+  }
+  return 0;
+}
+
+// cal(1)'s month and year, "12 2026" or "Dec 2026", as the month text the
+// readers take: YYYY-MM, or with --hebrew "7 5785" as YEAR-MM (a Hebrew
+// month's name and year, "Nisan 5785", they read as it is). Other texts as
+// they are.
+std::string month_text(std::string_view typed, bool hebrew) {
+  const std::size_t blank = typed.rfind(' ');
+  if (blank == std::string_view::npos) return std::string(typed);
+  const std::string_view month = trimmed(typed.substr(0, blank));
+  const std::string_view year = typed.substr(blank + 1);
+  if (!all_digits(year)) return std::string(typed);
+  if (all_digits(month) && month.size() <= 2) return std::string(year) + "-" + std::string(month);
+  if (hebrew) return std::string(typed);
+  const unsigned named = gregorian_month_named(month);
+  if (named == 0) return std::string(typed);
+  return std::string(year) + "-" + std::to_string(named);
+}
 
 chrono::year_month_day gregorian_of(host_day day) {
   return chrono::year_month_day(host_epoch + chrono::days(day));
@@ -126,8 +175,8 @@ bool read_year(const options& o, host_day today, month_request& request, std::st
   host_day day = 0;
   bool named = false;
   if (!named_day(o.month, today, day, named)) {
-    problem = quoted(request.asked) + ": " + outside_range_text();
-    return false;
+    return refuse(request, month_refusal::outside, problem,
+                  quoted(request.asked) + ": " + outside_range_text());
   }
   hebrew_date date{};
   if (named && hebrew) {
@@ -138,18 +187,24 @@ bool read_year(const options& o, host_day today, month_request& request, std::st
   } else if (all_digits(o.month)) {
     year = digits_value(o.month);
   } else {
-    problem = quoted(o.month) + ": not a year of digits";
-    return false;
+    return refuse(request, month_refusal::not_a_month, problem,
+                  quoted(o.month) + ": not a year of digits");
   }
   if (!hebrew) {
     host_day first = 0;
     if (!gregorian_month_start(std::to_string(year) + "-01", first, problem)) {
-      problem = quoted(o.month) + ": not a year of four or five digits";
-      return false;
+      return refuse(request, month_refusal::not_a_month, problem,
+                    quoted(o.month) + ": not a year of four or five digits");
     }
     if (year > static_cast<int>(chrono::year::max())) {  // past <chrono>'s years, and the format's
-      problem = quoted(request.asked) + ": " + outside_range_text();
-      return false;
+      return refuse(request, month_refusal::outside, problem,
+                    quoted(request.asked) + ": " + outside_range_text());
+    }
+    // A year no Gregorian input is likely to mean, typed without --hebrew,
+    // as the date reader hints at a date in it.
+    if (!named && o.kind == input_kind::dates && first >= first_day_after_year_4000 &&
+        first < first_day_of_year_10000 && looks_like_hebrew_date(o.month + "-01-01")) {
+      request.hint = quoted(o.month) + " looks like a Hebrew year; use --hebrew";
     }
     for (unsigned m = 1; m <= 12; ++m) {
       request.months.push_back(gregorian_month(chrono::year(year) / chrono::month(m)));
@@ -158,9 +213,8 @@ bool read_year(const options& o, host_day today, month_request& request, std::st
   }
   for (const std::int32_t code : hebrew_months_of(year)) {
     day_span span;
-    if (!hebrew_month_span({year, code}, span, problem)) {
-      problem = quoted(o.month) + ": " + problem;
-      return false;
+    if (!hebrew_month_span({year, code}, span, problem)) {  // a year outside the calendar's
+      return refuse(request, month_refusal::outside, problem, quoted(o.month) + ": " + problem);
     }
     request.months.push_back(span);
   }
@@ -172,9 +226,10 @@ bool read_months(const options& o, host_day today, month_request& request, std::
   host_day day = 0;
   bool named = false;
   if (!named_day(o.month, today, day, named)) {
-    problem = quoted(request.asked) + ": " + outside_range_text();
-    return false;
+    return refuse(request, month_refusal::outside, problem,
+                  quoted(request.asked) + ": " + outside_range_text());
   }
+  const std::string text = named ? o.month : month_text(o.month, hebrew);
   const int around = o.three_months ? 1 : 0;
   if (hebrew) {
     hebrew_month month;
@@ -184,9 +239,9 @@ bool read_months(const options& o, host_day today, month_request& request, std::
       month = {date.year, date.month};
     } else {
       hebrew_date_text date;
-      if (!parse_hebrew_month(o.month, o.millennium, date, problem)) {
-        problem = quoted(o.month) + ": " + problem;
-        return false;
+      if (!parse_hebrew_month(text, o.millennium, date, problem)) {
+        return refuse(request, month_refusal::not_a_month, problem,
+                      quoted(o.month) + ": " + problem);
       }
       month = {date.year, date.month};
     }
@@ -194,24 +249,27 @@ bool read_months(const options& o, host_day today, month_request& request, std::
       day_span span;
       const hebrew_month shown = step == 0 ? month : hebrew_neighbour(month, step);
       if (!hebrew_month_span(shown, span, problem)) {
-        problem = quoted(o.month) + ": " + problem;
-        return false;
+        // No such month in its year names none; a year outside the
+        // calendar's is outside the format's too.
+        return refuse(request,
+                      hebrew_year_in_calendar(shown.year) ? month_refusal::not_a_month
+                                                          : month_refusal::outside,
+                      problem, quoted(o.month) + ": " + problem);
       }
       request.months.push_back(span);
     }
     return true;
   }
   if (!named) {
-    if (!gregorian_month_start(o.month, day, problem)) {
-      problem = quoted(o.month) + ": " + problem;
-      return false;
+    if (!gregorian_month_start(text, day, problem)) {
+      return refuse(request, month_refusal::not_a_month, problem, quoted(o.month) + ": " + problem);
     }
-    if (o.kind == input_kind::dates) request.hint = gregorian_month_hint(o.month, o.month, day);
+    if (o.kind == input_kind::dates) request.hint = gregorian_month_hint(o.month, text, day);
     // A month whose view (with -3, its neighbours) holds no shown day; and
     // <chrono>'s years end at 32767, past which it would show another.
     if (day < first_shown_host_day - 31 || day > last_shown_host_day + 31) {
-      problem = quoted(request.asked) + ": " + outside_range_text();
-      return false;
+      return refuse(request, month_refusal::outside, problem,
+                    quoted(request.asked) + ": " + outside_range_text());
     }
   }
   const chrono::year_month_day date = gregorian_of(day);
@@ -369,9 +427,9 @@ bool read_month_request(const options& o, host_day today, month_request& request
   }
   if (request.months.back().last < first_shown_host_day ||
       request.months.front().first > last_shown_host_day) {
-    problem = quoted(request.asked) + ": " + outside_range_text();
     request.months.clear();
-    return false;
+    return refuse(request, month_refusal::outside, problem,
+                  quoted(request.asked) + ": " + outside_range_text());
   }
   if (request.months.front().first < first_shown_host_day) {
     request.left_out.push_back(
@@ -448,30 +506,48 @@ std::vector<std::string> month_block(const month_model& month, const month_contr
   return lines;
 }
 
+std::size_t months_a_row(const month_control& control, std::size_t months) {
+  std::size_t across = 0;
+  if (control.columns > 0) {
+    across = static_cast<std::size_t>(control.columns);
+  } else {
+    // n blocks and the n - 1 gaps between them in the width.
+    across = std::max<std::size_t>(
+        1, (control.width + month_gap.size()) / (grid_width + month_gap.size()));
+    if (control.columns == columns_up_to_three) {
+      across = std::min(across, most_months_across_by_default);
+    }
+  }
+  return std::max<std::size_t>(1, std::min(across, months));
+}
+
 std::string month_view_text(const month_request& request, const month_control& control) {
   const bool year = control.layout == month_layout::year;
-  std::vector<std::vector<std::string>> row;
-  std::string grids;
-  const auto flush_row = [&] {
-    if (year && !grids.empty()) grids += "\n";
-    append_side_by_side(row, grids);
-    row.clear();
-  };
-  host_day first_shown = 0, last_shown = 0;
+  std::vector<month_model> months;
   for (const day_span& m : request.months) {
     const day_span shown{std::max(m.first, first_shown_host_day),
                          std::min(m.last, last_shown_host_day)};
-    if (shown.first > shown.last) continue;
-    if (row.empty() && grids.empty()) first_shown = shown.first;
-    last_shown = shown.last;
-    row.push_back(month_block(model_of_month(shown, control.monday_first), control));
-    if (row.size() == months_across) flush_row();
+    if (shown.first <= shown.last) months.push_back(model_of_month(shown, control.monday_first));
   }
-  if (!row.empty()) flush_row();
-  if (!year || grids.empty()) return grids;
+  if (months.empty()) return "";
+  // The blocks laid in rows, a blank line between two rows.
+  const std::size_t across = months_a_row(control, months.size());
+  std::string grids;
+  std::vector<std::vector<std::string>> row;
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    row.push_back(month_block(months[i], control));
+    if (row.size() == across || i + 1 == months.size()) {
+      if (!grids.empty()) grids += "\n";
+      append_side_by_side(row, grids);
+      row.clear();
+    }
+  }
+  if (!year) return grids;
+  // The year's heading centred over a row of blocks.
   std::string text;
-  const std::size_t width = months_across * grid_width + (months_across - 1) * month_gap.size();
-  for (const std::string& line : year_heading(first_shown, last_shown, control.hebrew_months)) {
+  const std::size_t width = across * grid_width + (across - 1) * month_gap.size();
+  for (const std::string& line :
+       year_heading(months.front().first, months.back().last, control.hebrew_months)) {
     text += centred(line, width) + "\n";
   }
   return text + "\n" + grids;
