@@ -633,11 +633,16 @@ bool read_gregorian_head(std::string_view text, hebrew_date_text& date, std::siz
   length = 0;
   std::size_t at = 0;
   std::string_view word = next_word(text, at);
-  const std::int32_t weekday = weekday_of_word(word);
+  // hdate's weekday is an English name; a head starts with it or a digit.
+  const auto starts_with_ascii_letter = [](std::string_view w) {
+    return !w.empty() && w.front() >= 'a' && w.front() <= 'z';
+  };
+  const std::int32_t weekday = starts_with_ascii_letter(word) ? weekday_of_word(word) : 0;
   if (weekday != 0) word = next_word(text, at);
+  if (word.empty() || word.front() < '0' || word.front() > '9') return true;
   std::string iso;
   if (!numeric_gregorian(word, iso)) {
-    if (word.empty() || word.size() > 2 || !all_digits(word)) return true;
+    if (word.size() > 2 || !all_digits(word)) return true;
     const std::string_view day = word;
     const std::int32_t month = gregorian_month_of(next_word(text, at));
     const std::string_view year = next_word(text, at);
@@ -760,10 +765,13 @@ bool resolve_hebrew_date(const hebrew_date_text& named, day_number& number, hebr
   }
   // A day number the calendar itself gave, so inside its range.
   hebrew_date_from_day_number(number, date);
-  const std::string named_date = std::to_string(named.day) + " " + latin_month_name(named.month) +
-                                 " " + std::to_string(named.year);
+  // Made only for a message: "15 Nisan 5785".
+  const auto named_date = [&named] {
+    return std::to_string(named.day) + " " + latin_month_name(named.month) + " " +
+           std::to_string(named.year);
+  };
   if (named.weekday != 0 && date.weekday != named.weekday) {
-    problem = "wrong weekday: " + named_date + " is a " + weekday_english_name(date.weekday) +
+    problem = "wrong weekday: " + named_date() + " is a " + weekday_english_name(date.weekday) +
               ", not a " + weekday_english_name(named.weekday);
     return false;
   }
@@ -777,8 +785,8 @@ bool resolve_hebrew_date(const hebrew_date_text& named, day_number& number, hebr
     return false;
   }
   if (day != named.gregorian_day) {
-    problem = "the dates disagree: " + named_date + " is " + iso_date_of_host_day(day) + ", not " +
-              iso_date_of_host_day(named.gregorian_day);
+    problem = "the dates disagree: " + named_date() + " is " + iso_date_of_host_day(day) +
+              ", not " + iso_date_of_host_day(named.gregorian_day);
     return false;
   }
   return true;
