@@ -11,7 +11,7 @@ packages=(
   clang clang-tidy clang-format libclang-rt-14-dev llvm-14
   help2man groff man-db mandoc bash-completion dpkg-dev unzip lintian
   libfribidi-bin libfribidi-dev pkg-config
-  faketime
+  faketime hebcal hdate
 )
 [ $# -eq 0 ] || packages=("$@")
 missing=()

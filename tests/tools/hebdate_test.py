@@ -38,6 +38,8 @@ WIDTHS_22177 = [FIELDS[(22177, width)] for width in range(1, 25)]
 F_22177 = WIDTHS_22177[23]
 # Tuesday 16 Adar II 5784, width 24: no blanks.
 F_2024_03_26 = FIELDS[(23461, 24)]
+# A --field cell holds the date without the module's leading blanks.
+C_22177 = F_22177.replace("20 20 20 20 20 ", "", 1)
 ASTERISKS = " ".join(["2A"] * 24)
 # Tuesday 23 Adar I 5760: 2000 is a leap year although a century.
 F_2000_02_29 = "20 F9 EC E9 F9 E9 20 EB 22 E2 20 E0 E3 F8 2D E0 27 20 E4 27 FA F9 22 F1"
@@ -96,9 +98,10 @@ ERROR_CASES = [
     (["19000229"], None, "invalid date '19000229': February 1900 has 28 days", 1),
     # A width the module refuses is said once, however many inputs follow.
     (["-w", "25", "2020-09-19", "2020-09-20"], None,
-     "hebdate: width 25: 0x80002028: width above 24; the module takes widths 1 to 24", 2),
-    (["-w", "0", "2020-09-19"], None, "width 0: 0x80002027: width below 1", 2),
-    (["-w", "-5", "2020-09-19"], None, "width -5: 0x80002027: width below 1", 2),
+     "hebdate: width 25: width above 24 (status 0x80002028); the module takes widths 1 to 24",
+     2),
+    (["-w", "0", "2020-09-19"], None, "hebdate: width 0: width below 1 (status 0x80002027);", 2),
+    (["-w", "-5", "2020-09-19"], None, "width -5: width below 1 (status 0x80002027)", 2),
     (["--hex=1"], None, "hebdate: option --hex takes no value", 2),
     (["-x", "2020-09-19"], None, "hebdate: unknown option -x", 2),
     (["-Hx"], None, "hebdate: unknown option -x", 2),
@@ -541,6 +544,14 @@ def check_all_widths(r, args):
                              str.encode)
     r.expect("--all-widths --hex", (rc, out, err.count(RANGE_NOTE), err.count(b"\n")),
              (1, hex_table + b"\n" + nan_table, 1, 1))
+    # A heading names the date read, never the word typed.
+    r.expect("--all-widths of 2020/9/19",
+             r.run(["--all-widths", "--hex", " 2020/9/19"])[1].split(b"\n")[0],
+             b"2020-09-19, day count 22177")
+    before = r.run(["+%:F", "today"])[1].rstrip(b"\n")
+    heading = r.run(["--all-widths", "--hex", "today"])[1].split(b", day count ")[0]
+    after = r.run(["+%:F", "today"])[1].rstrip(b"\n")
+    r.expect("--all-widths of today", heading in (before, after), True)
 
 
 # Standard input as a filter: (arguments, input, output fields in hexadecimal,
@@ -586,32 +597,54 @@ COLUMN_CASES = [
     (RAW + ["--field", "2", "--delimiter", ",", "--header", "-"],
      b'name,date,n\r\n"Smith, J",2020-09-19,1\r\n"two\r\nlines, ""q""",2024-03-26,2\r\n'
      b"x,bad,3\r\nshort\r\nlast,2020-09-19,",
-     b'name,date,n\r\n"Smith, J",' + csv_field(F_22177) + b",1\r\n"
+     b'name,date,n\r\n"Smith, J",' + csv_field(C_22177) + b",1\r\n"
      b'"two\r\nlines, ""q""",' + csv_field(F_2024_03_26) + b",2\r\nx,,3\r\nshort\r\n"
-     b"last," + csv_field(F_22177) + b",",
+     b"last," + csv_field(C_22177) + b",",
      b'hebdate: line 5: "bad": ' + NOT_A_DATE + b"\n"
      b"hebdate: line 6: no field 2\n", 1),
     # A quoted date, --append with a name for the new column; the byte-order
     # mark a spreadsheet writes is kept, and is not part of the first field.
     (RAW + ["--field", "1", "--delimiter", ",", "--append", "--header"],
      b'\xef\xbb\xbfdate\n" 2020-09-19 "\n',
-     b'\xef\xbb\xbfdate,Hebrew date\n" 2020-09-19 ",' + csv_field(F_22177) + b"\n", b"", 0),
-    (RAW + ["--field", "1"], b"\xef\xbb\xbf2020-09-19\n", b"\xef\xbb\xbf" + field_bytes(F_22177)
+     b'\xef\xbb\xbfdate,Hebrew date\n" 2020-09-19 ",' + csv_field(C_22177) + b"\n", b"", 0),
+    (RAW + ["--field", "1"], b"\xef\xbb\xbf2020-09-19\n", b"\xef\xbb\xbf" + field_bytes(C_22177)
      + b"\n", b"", 0),
     # Tab-separated by default, where the gershayim needs no quotes; the field
-    # is converted to UTF-8 and the other bytes are left as they are.
+    # is converted to UTF-8 and the other bytes are left as they are. A line
+    # that is not UTF-8 is said once, at the first, and fails nothing.
     (["--field", "2", "-"], "\u05d0\t2020-09-19\t\xe9\n".encode("utf-8", "surrogateescape")
-     + b"\xe9\t2024-03-26\n",
-     "\u05d0\t".encode() + utf8_lines([F_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
-     + utf8_lines([F_2024_03_26]), b"", 0),
+     + b"\xe9\t2024-03-26\n" + b"\xe0\t2020-09-19\n",
+     "\u05d0\t".encode() + utf8_lines([C_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
+     + utf8_lines([F_2024_03_26]) + b"\xe0\t" + utf8_lines([C_22177]),
+     b"hebdate: line 2: not UTF-8: the converted fields are written in UTF-8 among the file's "
+     b"own bytes; for a Windows-1255 file give --encoding windows-1255\n", 0),
+    # ... and not in Windows-1255, or after a refusal, whose status stays.
+    (["--field", "2", "--encoding", "windows-1255"], b"\xe0\t2020-09-19\n",
+     b"\xe0\t" + field_bytes(C_22177) + b"\n", b"", 0),
+    (["--field", "2"], b"\xe0\tx\n\xe0\t2020-09-19\n",
+     b"\xe0\t\n\xe0\t" + utf8_lines([C_22177]),
+     b"hebdate: line 1: not UTF-8: the converted fields are written in UTF-8 among the file's "
+     b"own bytes; for a Windows-1255 file give --encoding windows-1255\n"
+     b'hebdate: line 1: "x": ' + NOT_A_DATE + b"\n", 1),
+    # An empty or blank cell is missing data: written back as it came, with
+    # no message; appended to, it gets an empty field.
+    (["--field", "2", "--delimiter", ","], b'a,\nb,  \nc,""\nd," "\ne,\t,f\n',
+     b'a,\nb,  \nc,""\nd," "\ne,\t,f\n', b"", 0),
+    (["--field", "2", "--delimiter", ",", "--append"], b'b,  \nc,""\n', b'b,  ,\nc,"",\n', b"", 0),
     (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
-     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b"", 0),
+     b"a\t22177\t" + C_22177.encode() + b"\n\t\t\t\n", b"", 0),
+    # -w asks for the module's width, blanks and all; +FORMAT has none.
+    (["--hex", "--field", "2", "-w", "24"], b"a\t2020-09-19\n",
+     b"a\t" + F_22177.encode() + b"\n", b"", 0),
+    (["--hex", "--field", "2", "-w", "19"], b"a\t2020-09-19\n",
+     b"a\t" + FIELDS[(22177, 19)].encode() + b"\n", b"", 0),
+    (["--field", "2", "+%d."], b"a\t2020-09-19\n", b"a\t01.\n", b"", 0),  # 1 Tishri
     # --hex: the hex digits are the field written, and need no quotes; the
     # header's name goes out as it is.
     (["--hex", "--field", "2", "--delimiter", ","], b"a,2020-09-19,b\n",
-     b"a," + F_22177.encode() + b",b\n", b"", 0),
+     b"a," + C_22177.encode() + b",b\n", b"", 0),
     (["--hex", "--field", "1", "--append", "--header"], b"date\n2020-09-19\n",
-     b"date\tHebrew date\n2020-09-19\t" + F_22177.encode() + b"\n", b"", 0),
+     b"date\tHebrew date\n2020-09-19\t" + C_22177.encode() + b"\n", b"", 0),
 ]
 
 

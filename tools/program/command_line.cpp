@@ -57,6 +57,9 @@ const char usage_text[] =
     "  Hebrew text           the Hebrew letters as hebdate writes them, in UTF-8 or\n"
     "                        Windows-1255, with ' and \" or the Hebrew geresh and\n"
     "                        gershayim (U+05F3, U+05F4), with or without the weekday\n"
+    "  a line of hebcal -d   1/1/2025 1st of Tevet, 5785 (-e: 1.1.2025, day first)\n"
+    "  or of hdate           Friday, 1 January 2027, followed by the Hebrew date; the\n"
+    "                        two dates must name one day\n"
     "A weekday must agree with the date. Month codes: 1 Tishri, 2 Heshvan, 3 Kislev,\n"
     "4 Tevet, 5 Shevat, 6 Adar (common years only), 13 Adar I and 14 Adar II (leap\n"
     "years only), 7 Nisan, 8 Iyar, 9 Sivan, 10 Tammuz, 11 Av, 12 Elul.\n"
@@ -97,7 +100,9 @@ const char usage_text[] =
     "                        set; the default)\n"
     "      --field N         convert field N of each line of standard input and write\n"
     "                        the line back with it replaced, every other byte as\n"
-    "                        it was; RFC 4180 quotes are read and written\n"
+    "                        it was; RFC 4180 quotes are read and written; the\n"
+    "                        date without the field's blanks unless -w is given,\n"
+    "                        an empty or blank cell kept as it came\n"
     "      --delimiter C     the fields' delimiter, default tab (',' for CSV)\n"
     "      --append          with --field, add the converted field as a last one\n"
     "      --header          with --field, pass the first line through\n"
@@ -309,6 +314,7 @@ bool parse_value(int code, std::string_view value, options& o) {
       if (!parse_int32(value, o.width, problem)) {
         return usage_error("width " + quoted(value) + ": " + problem);
       }
+      o.width_given = true;
       return true;
     case code_millennium:
       if (!parse_int32(value, o.millennium, problem)) {

@@ -25,6 +25,7 @@ inline constexpr std::int32_t largest_unvalidated_width = 4096;
 
 struct options {
   std::int32_t width = hebdate_max_width;
+  bool width_given = false;  // -w: --field then keeps the module's padding
   bool validate = true;
   bool all_widths = false;
   input_kind kind = input_kind::dates;

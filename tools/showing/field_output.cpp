@@ -116,9 +116,22 @@ bool field_output::field_of_input(std::string_view text, std::uint64_t line,
   return true;
 }
 
-void field_output::write_delimited_field(std::string_view text, std::uint64_t line) {
+void field_output::write_delimited_field(std::string_view text, std::string_view as_it_came,
+                                         std::uint64_t line) {
   std::span<const text_run> runs;
-  if (!field_of_input(text, line, runs)) runs = {};
+  if (!field_of_input(text, line, runs)) {
+    runs = {};
+  } else if (reading_.outcome == reading_outcome::empty) {
+    out_.input(as_it_came);
+    return;
+  } else if (template_ == nullptr && !options_.width_given) {
+    // A cell holds the date alone; the padding to a width is for columns of
+    // fixed width, which -w asks for.
+    std::string_view& field = runs_[0].bytes;
+    std::size_t blanks = 0;
+    while (blanks < field.size() && field[blanks] == ' ') ++blanks;
+    field.remove_prefix(blanks);
+  }
   out_.delimited_field(runs, options_.delimiter);
 }
 
@@ -174,7 +187,7 @@ bool field_output::write_value(std::string_view text, std::uint64_t line) {
     out_.ascii("\n");
   } else {
     if (tables_++ > 0) out_.ascii("\n");
-    write_table_heading(text);
+    write_table_heading();
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
       if (!format(text, line, value, width, field)) return false;
@@ -221,9 +234,10 @@ void field_output::write_gregorian(std::string_view after) {
   out_.ascii(after);
 }
 
-// "2020-09-19, day count 22177"; for a Hebrew input, which may not be
-// ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
-void field_output::write_table_heading(std::string_view text) {
+// The date read, never the word typed ("today", "2020/9/19"): "2020-09-19,
+// day count 22177"; for a Hebrew input the Hebrew date first, in Latin
+// letters: "15 Nisan 5785, 2025-04-13, day count 23844".
+void field_output::write_table_heading() {
   if (options_.kind == input_kind::day_counts) {
     out_.ascii("day count ");
     write_number(reading_.value);
@@ -233,10 +247,9 @@ void field_output::write_table_heading(std::string_view text) {
   if (reading_.hebrew_read) {
     const hebrew_date& date = reading_.hebrew;
     out_.ascii(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
-               std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
-  } else {
-    out_.utf8(text);  // as typed
+               std::to_string(date.year) + ", ");
   }
+  out_.ascii(iso_date_of_host_day(reading_.day));
   out_.ascii(", day count ");
   write_number(reading_.day);
   out_.ascii("\n");
