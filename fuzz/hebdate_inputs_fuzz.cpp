@@ -9,7 +9,11 @@
 //     Windows-1255 again; and text in Windows-1255 is quoted as its UTF-8
 //     spelling is, when nothing in it calls for an escape;
 //   - a Gregorian date that parses names the same year, month and day in its
-//     ISO form, which names the same day again;
+//     ISO form, which names the same day again; a text of another form (a
+//     date-time, a month name, a slash date, @SECONDS) that parses is a valid
+//     date and time, and one written with a zone or as @SECONDS is the
+//     instant its local time shows; relative items split off leave a text
+//     that ends before them;
 //   - a day count read the short way is the number from_chars reads;
 //   - a Hebrew date that parses gives a day whose conversion back names the
 //     same year, month and day (and weekday, when one is written), and its
@@ -45,9 +49,11 @@
 #include "calendar/hebrew_date.hpp"
 #include "render/host_days.hpp"
 #include "tools/reading/date_reading.hpp"
+#include "tools/reading/date_time_reading.hpp"
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
+#include "tools/reading/relative_reading.hpp"
 #include "tools/showing/date_template.hpp"
 #include "tools/text/quoting.hpp"
 
@@ -98,6 +104,18 @@ bool resolve(const hebrew_fields& named, std::int64_t& number, std::string& prob
   if (!t::resolve_hebrew_date(named, day, date, problem)) return false;
   number = day;
   return true;
+}
+// The forms beyond the plain date, without the clock.
+using written_time = t::written_time;
+bool written(std::string_view text, written_time& time, std::string& problem) {
+  return t::parse_written_time(text, time, problem);
+}
+bool split_relative(std::string_view text, std::string_view& head) {
+  t::relative_items items;
+  return t::split_relative_items(text, head, items);
+}
+std::int64_t host_day(const t::civil_date& date) {
+  return t::host_day_of_date(date);
 }
 bool looks_hebrew(std::string_view text) {
   return t::looks_like_hebrew_date(text);
@@ -445,6 +463,33 @@ void check_gregorian(std::string_view text) {
         "the ISO form has another year, month or day", text);
 }
 
+void check_written(std::string_view text) {
+  reader::written_time time;
+  std::string problem;
+  const bool parsed = reader::written(text, time, problem);
+  check_problem(parsed, problem, text);
+  if (parsed) {
+    const auto& l = time.local;
+    check(l.date.month >= 1 && l.date.month <= 12 && l.date.day >= 1 && l.date.day <= 31 &&
+              l.hour >= 0 && l.hour < 24 && l.minute >= 0 && l.minute < 60 && l.second >= 0 &&
+              l.second < 61,
+          "a written time out of its ranges", text);
+    // In the years the plain form reads (an instant may be far outside).
+    const std::string iso = reader::iso_date(reader::host_day(l.date));
+    std::int64_t again = 0;
+    check(l.date.year < 1000 || l.date.year > 99999 ||
+              (reader::gregorian(iso, again, problem) && again == reader::host_day(l.date)),
+          "a written date is no day", text);
+    check(!time.has_instant || time.timed, "an instant without a time", text);
+  }
+  std::string_view head;
+  if (reader::split_relative(text, head)) {
+    std::string_view rest = text;
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    check(rest.starts_with(head), "the text before relative items is not where it was", text);
+  }
+}
+
 void check_day_count(std::string_view text) {
   double value = 0;
   std::string problem;
@@ -768,6 +813,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (data[0] % 7) {
     case 0:
       check_gregorian(text);
+      check_written(text);
       break;
     case 1:
       check_day_count(text);

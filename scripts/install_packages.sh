@@ -5,14 +5,14 @@
 # Usage: scripts/install_packages.sh [PACKAGE]...
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ python3 binutils
+  cmake ninja-build g++ python3 binutils libhowardhinnant-date-dev
   libgtest-dev googletest libbenchmark-dev libicu-dev
   g++-mingw-w64-x86-64 wine wine64 python3-pefile
   clang clang-tidy clang-format libclang-rt-14-dev llvm-14
   help2man groff man-db mandoc bash-completion dpkg-dev unzip lintian
   libfribidi-bin libfribidi-dev pkg-config
   chromium python3-websocket fonts-dejavu-core
-  faketime
+  faketime hebcal hdate
 )
 [ $# -eq 0 ] || packages=("$@")
 missing=()

@@ -512,7 +512,12 @@ def check_completion(c):
                           (["hebdate", "-H", "--year", "t"], ["today"]),
                           (["hebdate", "--month", "--mon"], ["--month", "--monday"]),
                           (["hebdate", "to"], ["today", "tomorrow"]),
-                          (["hebdate", "ye"], ["yesterday"])):
+                          (["hebdate", "ye"], ["yesterday"]),
+                          (["hebdate", "-f", "oth"], ["other.so"]),
+                          (["hebdate", "--file", "oth"], ["other.so"]),
+                          (["hebdate", "-d", "to"], ["today", "tomorrow"]),
+                          (["hebdate", "--input-format", ""], []),
+                          (["hebdate", "n"], ["now"])):
         c.expect(f"completion of {words}", completions(c, words), wanted)
 
 

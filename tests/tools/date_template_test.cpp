@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "calendar/hebrew_date.hpp"
+#include "render/hebdate_format.hpp"
+#include "render/hebrew_text.hpp"
 #include "render/host_days.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
@@ -84,6 +86,14 @@ struct template_case {
   std::string expected;  // bytes
 };
 
+void expect_texts(const std::vector<template_case>& cases) {
+  for (const template_case& c : cases) {
+    std::string out, problem;
+    EXPECT_TRUE(written(c.format, c.options, c.count, out, problem)) << c.format << ": " << problem;
+    EXPECT_EQ(out, c.expected) << "format " << quoted(c.format) << ", day count " << c.count;
+  }
+}
+
 TEST(date_template, conversions_flags_and_options) {
   const std::int64_t nisan_15 = gregorian("2025-04-13");   // Sunday 15 Nisan 5785
   const std::int64_t nisan_8 = gregorian("2025-04-06");    // Sunday 8 Nisan 5785
@@ -136,14 +146,106 @@ TEST(date_template, conversions_flags_and_options) {
       {nisan_8, "%:F", cp1255_hebrew, "2025-04-06"},
       // %n %t %%, and what is no conversion, as it stands.
       {nisan_15, "%%d%n%t%%", utf8_ascii, "%d\n\t%"},
-      {nisan_15, "%Q %Ek %OB %:H %^-Z %5:z %", utf8_ascii, "%Q %Ek %OB %:H %^-Z %5:z %"},
+      {nisan_15, "%Q %Ek %OB %::d %:Q %::::z %", utf8_ascii, "%Q %Ek %OB %::d %:Q %::::z %"},
+      // Flags come before the modifier: after it, the conversion is unknown.
+      {nisan_8, "%-:d|%:-d|%_:e|%:_e", utf8_ascii, "6|%:-d| 6|%:_e"},
       {nisan_15, "%\u05D0%B", utf8_ascii, "%\u05D0ניסן"},
       {nisan_15, "", utf8_ascii, ""},
   };
-  for (const template_case& c : cases) {
+  expect_texts(cases);
+}
+
+// Every date conversion in the Hebrew calendar, on days at the edges of the
+// year and of its weeks, with the flags and widths on each kind of piece.
+TEST(date_template, hebrew_date_conversions) {
+  const std::int64_t nisan_15 = gregorian("2025-04-13");       // Sunday, day 193 of 5785
+  const std::int64_t tishri_1 = gregorian("2024-10-03");       // Thursday 1 Tishri 5785
+  const std::int64_t elul_29 = gregorian("2024-10-02");        // Wednesday, day 383 of 5784
+  const std::int64_t shabbat_first = gregorian("2023-09-16");  // Saturday 1 Tishri 5784
+  const std::int64_t shabbat_last = gregorian("2024-09-28");   // Saturday 25 Elul 5784
+  const std::int64_t adar_ii_1 = gregorian("2024-03-11");      // Monday 1 Adar II 5784
+  const std::int64_t last_day = 6589335;                       // Thursday 29 Tishri 23761
+  const char* const all = "%a|%A|%b|%B|%h|%C|%d|%D|%e|%F|%g|%G|%j|%m|%q|%u|%U|%V|%w|%W|%x|%y|%Y";
+  const std::vector<template_case> cases = {
+      {nisan_15, all, utf8_ascii,
+       "א'|ראשון|ניסן|ניסן|ניסן|5|15|15/07/785|15|5785-07-15|785|5785|193|07|3|1|28|29|0|27|"
+       "ט\"ו בניסן ה'תשפ\"ה|785|5785"},
+      // The year's first day, before its first Sunday and Monday: week 00;
+      // its Shabbat is the year's first, ending week 01.
+      {tishri_1, all, utf8_ascii,
+       "ה'|חמישי|תשרי|תשרי|תשרי|5|01|01/01/785| 1|5785-01-01|785|5785|001|01|1|5|00|01|4|00|"
+       "א' בתשרי ה'תשפ\"ה|785|5785"},
+      // The year's last day, whose week ends in the next year: %G and %g name
+      // that year, %Y and %y this one.
+      {elul_29, "%j|%U|%W|%V|%G|%g|%Y|%y|%q|%u|%a", utf8_ascii,
+       "383|55|55|01|5785|785|5784|784|4|4|ד'"},
+      {shabbat_first, "%a|%A|%u|%w|%j|%U|%V|%G", utf8_ascii, "ש'|שבת|7|6|001|00|01|5784"},
+      {shabbat_last, "%U|%W|%V|%G", utf8_ascii, "54|54|55|5784"},
+      {adar_ii_1, "%b|%h|%D|%q|%u|%a|%x", utf8_ascii,
+       "אדר ב'|אדר ב'|01/14/784|2|2|ב'|א' באדר ב' ה'תשפ\"ד"},
+      {last_day, "%C|%y|%g|%G|%Y|%j", utf8_ascii, "23|761|761|23761|23761|029"},
+      // A year without a thousands letter: %OY writes none, %x the digits.
+      {last_day, "%OY|%x", utf8_ascii, "|כ\"ט בתשרי 23761"},
+      // %c: the weekday, %x and the time (local midnight here).
+      {nisan_15, "%c", utf8_ascii, "ראשון ט\"ו בניסן ה'תשפ\"ה 00:00:00"},
+      {nisan_15, "%a %x", utf8_hebrew, "א\u05F3 ט\u05F4ו בניסן ה\u05F3תשפ\u05F4ה"},
+      // Flags and widths: numbers, a signed year, composite texts.
+      {nisan_15, "%-j|%5j|%_5j|%-C|%3C|%-m|%_m|%-u|%3u|%-U|%_3V", utf8_ascii,
+       "193|00193|  193|5|005|7| 7|1|001|28| 29"},
+      {nisan_15, "%12F|%_12F|%-F|%+F|%+12F|%+6Y|%+Y|%+4y|%+C|%+3C", utf8_ascii,
+       "005785-07-15|  5785-07-15|5785-07-15|5785-07-15|+05785-07-15|+05785|5785|+785|5|+05"},
+      {last_day, "%+Y|%+F|%+G", utf8_ascii, "+23761|+23761-01-29|+23761"},
+      {nisan_15, "%12D|%-12D|%5a|%-5a|%^a|%#a|%#A|%#EA|%#EB|%^#EB", utf8_ascii,
+       "   15/07/785|15/07/785|   א'|א'|א'|א'|ראשון|SUNDAY|NISAN|NISAN"},
+  };
+  expect_texts(cases);
+}
+
+// Years ending in 15 and 16 in a template are written with tet, as people
+// write them; the module's field keeps yod. Each row: the year, the year in
+// the template's letters, the field's spelling of it.
+TEST(date_template, fifteen_and_sixteen) {
+  struct year_case {
+    std::int32_t year;
+    const char* template_year;  // %OY
+    const char* field_year;
+  };
+  const year_case cases[] = {
+      {5715, "ה'תשט\"ו", "ה'תשי\"ה"},
+      {5716, "ה'תשט\"ז", "ה'תשי\"ו"},
+      {5815, "ה'תתט\"ו", "ה'תתי\"ה"},
+      {5816, "ה'תתט\"ז", "ה'תתי\"ו"},
+      {5615, "ה'תרט\"ו", "ה'תרי\"ה"},
+      {6015, "ו'ט\"ו", "ו'י\"ה"},
+      {6016, "ו'ט\"ז", "ו'י\"ו"},
+      {6115, "ו'קט\"ו", "ו'קי\"ה"},
+      // Not 15 or 16: 14, 17 and 115 below the hundreds stay as they are.
+      {5714, "ה'תשי\"ד", "ה'תשי\"ד"},
+      {5717, "ה'תשי\"ז", "ה'תשי\"ז"},
+  };
+  for (const year_case& c : cases) {
+    const std::int64_t count = hebrew((std::to_string(c.year) + "-01-01").c_str());
     std::string out, problem;
-    EXPECT_TRUE(written(c.format, c.options, c.count, out, problem)) << c.format << ": " << problem;
-    EXPECT_EQ(out, c.expected) << "format " << quoted(c.format) << ", day count " << c.count;
+    EXPECT_TRUE(written("%OY|%Oy|%x", utf8_ascii, count, out, problem)) << problem;
+    const std::string full = c.template_year;
+    const std::string below = full.substr(full.find('\'') + 1);
+    EXPECT_EQ(out, full + "|" + below + "|א' בתשרי " + full) << c.year;
+    // The field's year, the module's own spelling, from render.
+    numeral_scratch scratch{};
+    const std::int32_t length = write_year_numeral(c.year, scratch);
+    std::string field_year(reinterpret_cast<const char*>(scratch.year),
+                           static_cast<std::size_t>(length));
+    std::string field_utf8;
+    output_writer writer(nullptr, output_form::utf8);
+    writer.field(std::vector<text_run>{{text_kind::windows_1255, field_year}});
+    EXPECT_EQ(writer.gathered(), c.field_year) << c.year;
+    // And the reader takes both.
+    for (const std::string& written_year : {full, std::string(c.field_year)}) {
+      std::int64_t back = 0;
+      EXPECT_TRUE(parse_hebrew_date("א' תשרי " + written_year, default_millennium, back, problem))
+          << written_year << ": " << problem;
+      EXPECT_EQ(back, count) << written_year;
+    }
   }
 }
 

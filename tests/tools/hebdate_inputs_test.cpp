@@ -25,6 +25,7 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
 #include "tools/text/quoting.hpp"
+#include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 namespace {
@@ -353,6 +354,84 @@ TEST(hebrew_input, known_days) {
       {"\xD7\xA9\xD7\x9C\xD7\x99\xD7\xA9\xD7\x99 \xD7\x98\"\xD7\x96 "
        "\xD7\x90\xD7\x93\xD7\xA8-\xD7\x91' \xD7\x94'\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x93",
        23461},
+      // The year's thousands as ה without a geresh, as hdate writes it:
+      // כ"ב בטבת התשפ"ז, י"ח בתשרי התשט"ו
+      {"\xD7\x9B\"\xD7\x91 \xD7\x91\xD7\x98\xD7\x91\xD7\xAA "
+       "\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+       24472},  // 2027-01-01
+      {"\xD7\x99\"\xD7\x97 \xD7\x91\xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94\xD7\xAA\xD7\xA9\xD7\x98\"\xD7\x95",
+       -1904},                                                         // 1954-10-15
+      {"1 Tishri \xD7\x94\xD7\xAA\xD7\xA9\xD7\x98\"\xD7\x96", -1567},  // 1955-09-17
+      // 15 and 16 in both spellings, in days and years: ט"ו and י"ה, ט"ז and י"ו
+      {"\xD7\x98\"\xD7\x95 \xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\x99\"\xD7\x94",
+       -1907},  // ט"ו תשרי ה'תשי"ה, 1954-10-12
+      {"\xD7\x99\"\xD7\x94 \xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94\xD7\xAA\xD7\xA9\xD7\x98\"\xD7\x95",
+       -1907},  // י"ה תשרי התשט"ו
+      {"\xD7\x99\"\xD7\x95 \xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\x98\"\xD7\x96",
+       -1552},  // י"ו תשרי ה'תשט"ז, 1955-10-02
+      {"\xD7\x98\"\xD7\x96 \xD7\xAA\xD7\xA9\xD7\xA8\xD7\x99 "
+       "\xD7\x94'\xD7\xAA\xD7\xA9\xD7\x99\"\xD7\x95",
+       -1552},  // ט"ז תשרי ה'תשי"ו
+      // Two apostrophes for a gershayim: ט''ו בשבט תשפ''ו
+      {"\xD7\x98''\xD7\x95 \xD7\x91\xD7\xA9\xD7\x91\xD7\x98 \xD7\xAA\xD7\xA9\xD7\xA4''\xD7\x95",
+       24139},  // 2026-02-02
+      // מר-חשון, במר-חשון, מר חשון; במנחם אב, מנחם-אב
+      {"\xD7\x99 \xD7\x9E\xD7\xA8-\xD7\x97\xD7\xA9\xD7\x95\xD7\x9F "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x95",
+       24046},  // 2025-11-01
+      {"\xD7\x99 \xD7\x91\xD7\x9E\xD7\xA8-\xD7\x97\xD7\xA9\xD7\x95\xD7\x9F "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x95",
+       24046},
+      {"\xD7\x99 \xD7\x9E\xD7\xA8 \xD7\x97\xD7\xA9\xD7\x95\xD7\x9F "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x95",
+       24046},
+      {"\xD7\x96 \xD7\x91\xD7\x9E\xD7\xA0\xD7\x97\xD7\x9D \xD7\x90\xD7\x91 "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23954},  // 2025-08-01
+      {"\xD7\x96 \xD7\x9E\xD7\xA0\xD7\x97\xD7\x9D-\xD7\x90\xD7\x91 "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23954},
+      // לחודש (or לחדש) before the month, שנת or בשנת before the year
+      {"\xD7\x98\"\xD7\x95 \xD7\x9C\xD7\x97\xD7\x95\xD7\x93\xD7\xA9 "
+       "\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+       "\xD7\xA9\xD7\xA0\xD7\xAA \xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},  // 2025-04-13
+      {"\xD7\x98\"\xD7\x95 \xD7\x9C\xD7\x97\xD7\x93\xD7\xA9 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},
+      {"\xD7\x98\"\xD7\x95 \xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F \xD7\x91\xD7\xA9\xD7\xA0\xD7\xAA "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+       23844},
+      // Whole lines of hdate and of hebcal -d, their Gregorian date first
+      {"Friday, 1 January 2027, \xD7\x9B\"\xD7\x91 \xD7\x91\xD7\x98\xD7\x91\xD7\xAA "
+       "\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+       24472},
+      {"Friday, 1 January 2027, \xD7\x99\xD7\x95\xD7\x9D \xD7\x95', \xD7\x9B\"\xD7\x91 "
+       "\xD7\x91\xD7\x98\xD7\x91\xD7\xAA \xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+       24472},  // hdate --yom
+      {"1 January 2027, \xD7\x9B\"\xD7\x91 \xD7\x91\xD7\x98\xD7\x91\xD7\xAA "
+       "\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+       24472},
+      {"Friday, 1 January 2027, 22 Tevet 5787", 24472},  // hdate in English
+      {"Saturday, 2 January 2027, \xD7\x99\xD7\x95\xD7\x9D \xD7\xA9, \xD7\x9B\"\xD7\x92 "
+       "\xD7\x91\xD7\x98\xD7\x91\xD7\xAA \xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+       24473},  // hdate --yom on a Saturday: יום ש
+      {"1.1.2027  \xD7\x9B\"\xD7\x91 \xD7\x98\xD7\x91\xD7\xAA "
+       "\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+       24472},  // hdate -S
+      {"1/1/2025 1st of Tevet, 5785", 23742},
+      {"1.1.2025 1st of Tevet, 5785", 23742},       // hebcal -e
+      {"2025-01-01 1st of Tevet, 5785", 23742},     // hebcal -g
+      {"1/1/2025 Wed, 1st of Tevet, 5785", 23742},  // hebcal -w
+      {"2/1/2025 3rd of Sh'vat, 5785", 23773},      // the month first: 1 February
+      {"1.2.2025 3rd of Sh'vat, 5785", 23773},      // the day first
+      {"1/1/2025 \xD7\x90\xD7\xB3 \xD7\x98\xD6\xB5\xD7\x91\xD6\xB5\xD7\xAA "
+       "\xD7\xAA\xD7\xA9\xD7\xA4\xD7\xB4\xD7\x94",
+       23742},  // hebcal --lang he
   };
   for (const known& k : days) {
     std::int64_t count = 0;
@@ -412,6 +491,39 @@ const refusal_case refusals[] = {
     {"15 Nisan 5785 \xE2\x98\x83", "not a Hebrew date: \"\xE2\x98\x83\" is not part of one"},
     {"", "not a Hebrew date"},
     {"1 1 1 1 1 1 1 1 1 Nisan 5785", "not a Hebrew date"},
+    // A line whose two dates disagree, or whose Gregorian weekday is another
+    {"Saturday, 2 January 2027, \xD7\x9B\"\xD7\x91 \xD7\x91\xD7\x98\xD7\x91\xD7\xAA "
+     "\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+     "the dates disagree: 22 Tevet 5787 is 2027-01-01, not 2027-01-02"},
+    {"Saturday, 1 January 2027, \xD7\x9B\"\xD7\x91 \xD7\x91\xD7\x98\xD7\x91\xD7\xAA "
+     "\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+     "wrong weekday: 2027-01-01 is a Friday, not a Saturday"},
+    {"Friday, 1 January 2027, \xD7\x99\xD7\x95\xD7\x9D \xD7\xA9', \xD7\x9B\"\xD7\x91 "
+     "\xD7\x91\xD7\x98\xD7\x91\xD7\xAA \xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+     "wrong weekday: 22 Tevet 5787 is a Friday, not a Saturday"},  // יום ש'
+    {"Friday, 1 January 2027, \xD7\x99\xD7\x95\xD7\x9D \xD7\x94', \xD7\x9B\"\xD7\x91 "
+     "\xD7\x91\xD7\x98\xD7\x91\xD7\xAA \xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+     "wrong weekday: 22 Tevet 5787 is a Friday, not a Thursday"},  // יום ה'
+    {"1/2/2025 3rd of Sh'vat, 5785",
+     "the dates disagree: 3 Shevat 5785 is 2025-02-01, not 2025-01-02"},
+    {"2.1.2025 3rd of Sh'vat, 5785",
+     "the dates disagree: 3 Shevat 5785 is 2025-02-01, not 2025-01-02"},
+    {"31.2.2025 1st of Tevet, 5785", "no such date: February 2025 has 28 days"},
+    {"1/1/25 1st of Tevet, 5785", "not a Hebrew date: \"1/1/25\" is not part of one"},
+    {"1/1/2025 Rosh Chodesh Tevet", "not a Hebrew date: \"Rosh\" is not part of one"},
+    {"Friday, 1 January 2027", "not a Hebrew date"},
+    // מר and מנחם before any other month; ה without a geresh in a day; שנת
+    // with no year
+    {"\xD7\x95' \xD7\x9E\xD7\xA8-\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     "not a Hebrew date"},
+    {"\xD7\x96 \xD7\x9E\xD7\xA0\xD7\x97\xD7\x9D-\xD7\xA0\xD7\x99\xD7\xA1\xD7\x9F "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x94",
+     "not a Hebrew date"},
+    {"\xD7\x94\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96 \xD7\x98\xD7\x91\xD7\xAA "
+     "\xD7\xAA\xD7\xA9\xD7\xA4\"\xD7\x96",
+     "not a Hebrew date"},
+    {"\xD7\x9B\"\xD7\x91 \xD7\x98\xD7\x91\xD7\xAA \xD7\xA9\xD7\xA0\xD7\xAA", "not a Hebrew date"},
     {"15 Nisan 5785                                                                    "
      "            "
      "     ",
@@ -667,6 +779,23 @@ TEST(quoting, printable_text_and_messages_in_windows_1255) {
   };
   for (const text_case& c : message_cases) {
     EXPECT_EQ(message_in_windows_1255(c.text), c.shown) << quoted(c.text);
+  }
+}
+
+// A byte that is no UTF-8 (a Windows-1255 alef) or a whole UTF-8 letter at
+// every place of texts of 0 to 40 bytes: the one is found wherever it stands,
+// in the middle of eight bytes or in the last few, the other is valid.
+TEST(text_encoding, valid_utf8_wherever_a_byte_above_ascii_stands) {
+  for (std::size_t size = 0; size <= 40; ++size) {
+    const std::string ascii(size, 'a');
+    EXPECT_TRUE(is_valid_utf8(ascii)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string text = ascii;
+      text[at] = '\xE0';
+      EXPECT_FALSE(is_valid_utf8(text)) << size << " " << at;
+      text.replace(at, 1, "\xD7\x90");
+      EXPECT_TRUE(is_valid_utf8(text)) << size << " " << at;
+    }
   }
 }
 

@@ -5,11 +5,18 @@ inputs cut, and a clock far in the future.
 
 usage: hebdate_reading_test.py --program PATH [--emulator PATH] CHECK...
 
+The lines that hebcal -d and hdate print are read back with --hebrew, each
+to the Gregorian date printed on it, and refused once that date is moved a
+day: the two programs are the oracles, run here (Linux only).
+
 The invisible characters are Python's own (unicodedata: categories Cf, Zl
 and Zp), independent of the program's list.
 """
+import datetime
 import os
+import re
 import shutil
+import subprocess
 import sys
 import unicodedata
 
@@ -100,7 +107,107 @@ def check_clock_past_32767(r, _):
              (0, b"2020-06-01\n", b""))
 
 
+HEBCAL_LANGUAGES = [None, "ashkenazi", "ashkenazi_litvish", "ashkenazi_poylish",
+                    "ashkenazi_standard", "ashkenazi_romanian", "de", "es", "fi", "fr", "he", "hu",
+                    "pl", "ro", "ru"]
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September",
+          "October", "November", "December"]
+
+
+def oracle(name):
+    path = shutil.which(name)
+    if path is None:
+        sys.exit(f"no {name}: scripts/install_packages.sh installs it")
+    return path
+
+
+def output_lines(command):
+    return subprocess.run(command, capture_output=True, check=True).stdout.decode().splitlines()
+
+
+def hebcal_head(line, euro):
+    """The Gregorian date at the head of a hebcal -d line, and the rest."""
+    head, rest = line.split(" ", 1)
+    a, b, year = (int(n) for n in head.split("." if euro else "/"))
+    return datetime.date(year, b, a) if euro else datetime.date(year, a, b), rest
+
+
+def hebcal_line(day, rest, euro):
+    return (f"{day.day}.{day.month}.{day.year}" if euro
+            else f"{day.month}/{day.day}/{day.year}") + " " + rest
+
+
+def hdate_head(line):
+    """hdate's "Friday, 1 January 2027, ..." or -S's "1.1.2027  ...": the
+    date and the rest, with the weekday when the line names it."""
+    if "," not in line.split(" ", 1)[0]:
+        head, rest = line.split(" ", 1)
+        d, m, y = (int(n) for n in head.split("."))
+        return datetime.date(y, m, d), rest
+    _, day, month, year_and_rest = line.split(" ", 3)
+    year, rest = year_and_rest.split(", ", 1)
+    return datetime.date(int(year), MONTHS.index(month) + 1, int(day)), rest
+
+
+def hdate_line(day, rest, short):
+    if short:
+        return f"{day.day}.{day.month}.{day.year}  {rest}"
+    return f"{day:%A}, {day.day} {MONTHS[day.month - 1]} {day.year}, {rest}"
+
+
+def expect_read_back(r, what, lines, days):
+    """Through hebdate -H -: each line read to its day of `days`, or refused
+    where that is None (the filter then writes an empty line)."""
+    rc, out, err = r.run(["-H", "-"], stdin=("\n".join(lines) + "\n").encode())
+    got = [line.split(b" ")[0].decode() for line in out.split(b"\n")[:-1]]
+    refused = days.count(None)
+    r.expect(what, (rc != 0, got, err.count(b"\n")),
+             (refused > 0, [d.isoformat() if d else "" for d in days], refused))
+
+
+def expect_disagreement(r, what, lines):
+    rc, out, err = r.run(["-H", "-"], stdin=("\n".join(lines) + "\n").encode())
+    r.expect(what, (rc, out, err.count(b": the dates disagree: ")),
+             (1, b"\n" * len(lines), len(lines)))
+
+
+def check_oracle_lines(r, _):
+    hebcal, hdate = oracle("hebcal"), oracle("hdate")
+    # hebcal -d as it comes, holidays and Rosh Chodesh among the dates: the
+    # dates read back, the other lines refused; every date moved a day
+    # refused as disagreeing.
+    for year in (2024, 2025):  # 5784 is a leap year, 5785 a common one
+        for language in HEBCAL_LANGUAGES:
+            for euro in (False, True):
+                options = (["--lang", language] if language else []) + (["-e"] if euro else [])
+                what = f"hebcal -d {' '.join(options)} {year}"
+                everything = output_lines([hebcal, "-d"] + options + [str(year)])
+                dates = output_lines([hebcal, "-d", "-h", "-x"] + options + [str(year)])
+                heads = [hebcal_head(line, euro) for line in dates]
+                day_of = dict(zip(dates, (d for d, _ in heads)))
+                r.expect(what + ": a date line each day", (len(day_of), len(heads)),
+                         (len(dates), 366 if year == 2024 else 365))
+                expect_read_back(r, what, everything, [day_of.get(line) for line in everything])
+                moved = [hebcal_line(d + datetime.timedelta(days=1), rest, euro)
+                         for d, rest in heads]
+                expect_disagreement(r, what + ", moved a day", moved)
+    # hdate's lines in English and in Hebrew, with the weekday in Hebrew too,
+    # and its short form.
+    for options in ([], ["--hebrew"], ["--hebrew", "--yom"], ["-S"], ["-S", "--hebrew"]):
+        what = f"hdate -q {' '.join(options)} 2024"
+        lines = [line for line in output_lines([hdate, "-q"] + options + ["2024"])
+                 if re.match(r"\d+\.\d+\.\d+ |\w+, ", line)]
+        heads = [hdate_head(line) for line in lines]
+        r.expect(what + ": a line each day", len(heads), 366)
+        expect_read_back(r, what, lines, [d for d, _ in heads])
+        # Moved a day with its weekday, so that only the dates disagree.
+        moved = [hdate_line(d + datetime.timedelta(days=1), rest, "-S" in options)
+                 for d, rest in heads]
+        expect_disagreement(r, what + ", moved a day", moved)
+
+
 CHECKS = {
+    "oracle_lines": check_oracle_lines,
     "invisible": check_invisible,
     "long_inputs": check_long_inputs,
     "edge_days": check_edge_days,

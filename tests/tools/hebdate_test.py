@@ -38,6 +38,8 @@ WIDTHS_22177 = [FIELDS[(22177, width)] for width in range(1, 25)]
 F_22177 = WIDTHS_22177[23]
 # Tuesday 16 Adar II 5784, width 24: no blanks.
 F_2024_03_26 = FIELDS[(23461, 24)]
+# A --field cell holds the date without the module's leading blanks.
+C_22177 = F_22177.replace("20 20 20 20 20 ", "", 1)
 ASTERISKS = " ".join(["2A"] * 24)
 # Tuesday 23 Adar I 5760: 2000 is a leap year although a century.
 F_2000_02_29 = "20 F9 EC E9 F9 E9 20 EB 22 E2 20 E0 E3 F8 2D E0 27 20 E4 27 FA F9 22 F1"
@@ -96,9 +98,10 @@ ERROR_CASES = [
     (["19000229"], None, "invalid date '19000229': February 1900 has 28 days", 1),
     # A width the module refuses is said once, however many inputs follow.
     (["-w", "25", "2020-09-19", "2020-09-20"], None,
-     "hebdate: width 25: 0x80002028: width above 24; the module takes widths 1 to 24", 2),
-    (["-w", "0", "2020-09-19"], None, "width 0: 0x80002027: width below 1", 2),
-    (["-w", "-5", "2020-09-19"], None, "width -5: 0x80002027: width below 1", 2),
+     "hebdate: width 25: width above 24 (status 0x80002028); the module takes widths 1 to 24",
+     2),
+    (["-w", "0", "2020-09-19"], None, "hebdate: width 0: width below 1 (status 0x80002027);", 2),
+    (["-w", "-5", "2020-09-19"], None, "width -5: width below 1 (status 0x80002027)", 2),
     (["--hex=1"], None, "hebdate: option --hex takes no value", 2),
     (["-x", "2020-09-19"], None, "hebdate: unknown option -x", 2),
     (["-Hx"], None, "hebdate: unknown option -x", 2),
@@ -169,9 +172,9 @@ ERROR_CASES = [
     (["+%d", "--all-widths"], None, "+FORMAT writes one text a date", 2),
     (["--marks", "x"], None, 'hebdate: marks "x": not ascii or hebrew', 2),
     (["--marks", "hebrew", "2025-04-13"], None, "hebdate: --marks goes with +FORMAT", 2),
-    # Only the first operand is a +FORMAT, as for date.
-    (["2025-04-13", "+%d"], None, 'hebdate: "+%d": a +FORMAT comes before the inputs', 2),
+    # One +FORMAT, before or after the inputs, as for date.
     (["+%d", "2025-04-13", "+%m"], None, "hebdate: extra operand '+%m'", 2),
+    (["2025-04-13", "+%d", "+%m"], None, "hebdate: extra operand '+%m'", 2),
     (["--month", "2026-12", "--month", "2027-01"], None,
      "hebdate: --month given twice: give one month", 2),
     (["--year=2026", "--year"], None, "hebdate: --year given twice: give one year", 2),
@@ -401,7 +404,67 @@ FORMAT_CASES = [
     (["--encoding", "windows-1255", "--marks", "hebrew", "+%OY", "--", "2025-04-13"], None,
      "ה\u05f3תשפ\u05f4ה\n".encode("cp1255"), 0),
     (["--hex", "+%Od", "2025-04-13"], None, b"E8 22 E5\n", 0),
+    # The +FORMAT after the inputs, or among them, as date takes it; with
+    # --days a day count that starts with + is an input.
+    (["2025-04-13", "+%F"], None, b"5785-07-15\n", 0),
+    (["2025-04-13", "+%F", "2024-03-11"], None, b"5785-07-15\n5784-14-01\n", 0),
+    (["--days", "+23844", "+%F %:F"], None, b"5785-07-15 2025-04-13\n", 0),
+    (["-H", "5785-07-15", "+%:F"], None, b"2025-04-13\n", 0),
+    # An unknown conversion is written as it stands, as date writes it.
+    (["+%Q|%:Q|%::d|%Ek|%", "2025-04-13"], None, b"%Q|%:Q|%::d|%Ek|%\n", 0),
 ]
+
+# The time conversions and the Gregorian %:X against GNU date, which is the
+# reference for them: each conversion with each flag and width, on dates at
+# the ISO week's and the year's edges and on both sides of a clock change,
+# for a date alone (local midnight) and for date-times and instants, under
+# zones of every kind of offset.
+ORACLE_ZONES = ["Asia/Jerusalem", "UTC", "America/St_Johns", "Asia/Kolkata",
+                "Australia/Lord_Howe", "IST-2"]
+ORACLE_DATES = ["2025-04-13", "2024-12-30", "2021-01-03", "2000-02-29", "1999-12-31",
+                "2024-03-29", "2024-10-27", "1970-01-01", "1960-01-01", "1600-03-01",
+                "2026-12-31", "2027-01-01",
+                # Date-times and instants, at their own time.
+                "2025-04-13 14:05:09", "1985-06-14T23:30:15Z", "@1700000000",
+                "2024-10-27 01:30"]
+
+
+def oracle_conversions():
+    """(hebdate's, date's) for each conversion, flag and width."""
+    pairs = []
+    for flag in ["", "-", "_", "0", "^", "#", "+"]:
+        for width in ["", "1", "3", "6", "12"]:
+            for c in "aAbBcCdDeFgGhjmquUVwWxyY":
+                # date's %-D and %_D unpad the year alone (02/29/0): hebdate
+                # pads %D as one text, as %x.
+                if c == "D" and flag in ("-", "_"):
+                    continue
+                pairs.append((f"%{flag}{width}:{c}", f"%{flag}{width}{c}"))
+            for c in ["H", "I", "k", "l", "M", "N", "p", "P", "r", "R", "s", "S", "T", "X",
+                      "Z", "z", ":z", "::z", ":::z"]:
+                pairs.append((f"%{flag}{width}{c}",) * 2)
+    return pairs
+
+
+def check_format_oracle(r, _):
+    pairs = oracle_conversions()
+    ours = "+" + "|".join(p[0] for p in pairs)
+    theirs = "+" + "|".join(p[1] for p in pairs)
+    for zone in ORACLE_ZONES:
+        env = dict(os.environ, TZ=zone, LC_ALL="C")
+        for day in ORACLE_DATES:
+            done = subprocess.run(r.prefix + [ours, day], env=env, capture_output=True,
+                                  timeout=120)
+            wanted = subprocess.run(["date", "-d", day, theirs], env=env, capture_output=True,
+                                    check=True).stdout
+            got_pieces = done.stdout.rstrip(b"\n").split(b"|")
+            wanted_pieces = wanted.rstrip(b"\n").split(b"|")
+            r.expect(f"TZ={zone} {day}: status", (done.returncode, done.stderr), (0, b""))
+            if len(got_pieces) != len(wanted_pieces):
+                r.expect(f"TZ={zone} {day}: pieces", len(got_pieces), len(wanted_pieces))
+                continue
+            for (spec, _), got, want in zip(pairs, got_pieces, wanted_pieces):
+                r.expect(f"TZ={zone} {day} {spec}", got, want)
 
 
 class Runner:
@@ -495,6 +558,14 @@ def check_all_widths(r, args):
                              str.encode)
     r.expect("--all-widths --hex", (rc, out, err.count(RANGE_NOTE), err.count(b"\n")),
              (1, hex_table + b"\n" + nan_table, 1, 1))
+    # A heading names the date read, never the word typed.
+    r.expect("--all-widths of 2020/9/19",
+             r.run(["--all-widths", "--hex", " 2020/9/19"])[1].split(b"\n")[0],
+             b"2020-09-19, day count 22177")
+    before = r.run(["+%:F", "today"])[1].rstrip(b"\n")
+    heading = r.run(["--all-widths", "--hex", "today"])[1].split(b", day count ")[0]
+    after = r.run(["+%:F", "today"])[1].rstrip(b"\n")
+    r.expect("--all-widths of today", heading in (before, after), True)
 
 
 # Standard input as a filter: (arguments, input, output fields in hexadecimal,
@@ -540,32 +611,54 @@ COLUMN_CASES = [
     (RAW + ["--field", "2", "--delimiter", ",", "--header", "-"],
      b'name,date,n\r\n"Smith, J",2020-09-19,1\r\n"two\r\nlines, ""q""",2024-03-26,2\r\n'
      b"x,bad,3\r\nshort\r\nlast,2020-09-19,",
-     b'name,date,n\r\n"Smith, J",' + csv_field(F_22177) + b",1\r\n"
+     b'name,date,n\r\n"Smith, J",' + csv_field(C_22177) + b",1\r\n"
      b'"two\r\nlines, ""q""",' + csv_field(F_2024_03_26) + b",2\r\nx,,3\r\nshort\r\n"
-     b"last," + csv_field(F_22177) + b",",
+     b"last," + csv_field(C_22177) + b",",
      b'hebdate: line 5: "bad": ' + NOT_A_DATE + b"\n"
      b"hebdate: line 6: no field 2\n", 1),
     # A quoted date, --append with a name for the new column; the byte-order
     # mark a spreadsheet writes is kept, and is not part of the first field.
     (RAW + ["--field", "1", "--delimiter", ",", "--append", "--header"],
      b'\xef\xbb\xbfdate\n" 2020-09-19 "\n',
-     b'\xef\xbb\xbfdate,Hebrew date\n" 2020-09-19 ",' + csv_field(F_22177) + b"\n", b"", 0),
-    (RAW + ["--field", "1"], b"\xef\xbb\xbf2020-09-19\n", b"\xef\xbb\xbf" + field_bytes(F_22177)
+     b'\xef\xbb\xbfdate,Hebrew date\n" 2020-09-19 ",' + csv_field(C_22177) + b"\n", b"", 0),
+    (RAW + ["--field", "1"], b"\xef\xbb\xbf2020-09-19\n", b"\xef\xbb\xbf" + field_bytes(C_22177)
      + b"\n", b"", 0),
     # Tab-separated by default, where the gershayim needs no quotes; the field
-    # is converted to UTF-8 and the other bytes are left as they are.
+    # is converted to UTF-8 and the other bytes are left as they are. A line
+    # that is not UTF-8 is said once, at the first, and fails nothing.
     (["--field", "2", "-"], "\u05d0\t2020-09-19\t\xe9\n".encode("utf-8", "surrogateescape")
-     + b"\xe9\t2024-03-26\n",
-     "\u05d0\t".encode() + utf8_lines([F_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
-     + utf8_lines([F_2024_03_26]), b"", 0),
+     + b"\xe9\t2024-03-26\n" + b"\xe0\t2020-09-19\n",
+     "\u05d0\t".encode() + utf8_lines([C_22177])[:-1] + "\t\xe9\n".encode() + b"\xe9\t"
+     + utf8_lines([F_2024_03_26]) + b"\xe0\t" + utf8_lines([C_22177]),
+     b"hebdate: line 2: not UTF-8: the converted fields are written in UTF-8 among the file's "
+     b"own bytes; for a Windows-1255 file give --encoding windows-1255\n", 0),
+    # ... and not in Windows-1255, or after a refusal, whose status stays.
+    (["--field", "2", "--encoding", "windows-1255"], b"\xe0\t2020-09-19\n",
+     b"\xe0\t" + field_bytes(C_22177) + b"\n", b"", 0),
+    (["--field", "2"], b"\xe0\tx\n\xe0\t2020-09-19\n",
+     b"\xe0\t\n\xe0\t" + utf8_lines([C_22177]),
+     b"hebdate: line 1: not UTF-8: the converted fields are written in UTF-8 among the file's "
+     b"own bytes; for a Windows-1255 file give --encoding windows-1255\n"
+     b'hebdate: line 1: "x": ' + NOT_A_DATE + b"\n", 1),
+    # An empty or blank cell is missing data: written back as it came, with
+    # no message; appended to, it gets an empty field.
+    (["--field", "2", "--delimiter", ","], b'a,\nb,  \nc,""\nd," "\ne,\t,f\n',
+     b'a,\nb,  \nc,""\nd," "\ne,\t,f\n', b"", 0),
+    (["--field", "2", "--delimiter", ",", "--append"], b'b,  \nc,""\n', b'b,  ,\nc,"",\n', b"", 0),
     (["--days", "--hex", "--field=2", "--append"], b"a\t22177\n\t\t\n",
-     b"a\t22177\t" + F_22177.encode() + b"\n\t\t\t\n", b"", 0),
+     b"a\t22177\t" + C_22177.encode() + b"\n\t\t\t\n", b"", 0),
+    # -w asks for the module's width, blanks and all; +FORMAT has none.
+    (["--hex", "--field", "2", "-w", "24"], b"a\t2020-09-19\n",
+     b"a\t" + F_22177.encode() + b"\n", b"", 0),
+    (["--hex", "--field", "2", "-w", "19"], b"a\t2020-09-19\n",
+     b"a\t" + FIELDS[(22177, 19)].encode() + b"\n", b"", 0),
+    (["--field", "2", "+%d."], b"a\t2020-09-19\n", b"a\t01.\n", b"", 0),  # 1 Tishri
     # --hex: the hex digits are the field written, and need no quotes; the
     # header's name goes out as it is.
     (["--hex", "--field", "2", "--delimiter", ","], b"a,2020-09-19,b\n",
-     b"a," + F_22177.encode() + b",b\n", b"", 0),
+     b"a," + C_22177.encode() + b",b\n", b"", 0),
     (["--hex", "--field", "1", "--append", "--header"], b"date\n2020-09-19\n",
-     b"date\tHebrew date\n2020-09-19\t" + F_22177.encode() + b"\n", b"", 0),
+     b"date\tHebrew date\n2020-09-19\t" + C_22177.encode() + b"\n", b"", 0),
 ]
 
 
@@ -1144,6 +1237,7 @@ def check_write_errors(r, _):
 CHECKS = {
     "hebrew": check_hebrew,
     "formats": check_formats,
+    "format_oracle": check_format_oracle,
     "month_views": check_month_views,
     "month_side_by_side": check_month_side_by_side,
     "month_widths": check_month_widths,

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "tools/reading/gregorian_reading.hpp"
+#include "tools/reading/relative_reading.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -23,10 +25,25 @@ const char usage_text[] =
     "  YYYY-MM-DD, YYYY/M/D, YYYYMMDD\n"
     "                        a proleptic Gregorian date, the year of 4 or 5 digits,\n"
     "                        the month and day of 1 or 2 with - or / throughout\n"
-    "  today, yesterday, tomorrow\n"
-    "                        the local date, or the day before or after it\n"
+    "  YYYY-MM-DD HH:MM[:SS], YYYY-MM-DDTHH:MM[:SS]\n"
+    "                        a local date and time; with Z, +hh, +hhmm or +hh:mm\n"
+    "                        after it an instant, whose date is the one the local\n"
+    "                        time zone (TZ) shows then\n"
+    "  @SECONDS              the instant SECONDS after 1970-01-01 00:00 UTC\n"
+    "  14 Jun 1985, Jun 14 1985, June 14, 1985\n"
+    "                        English month names, in any case\n"
+    "  06/14/1985, 14/06/1985, 14.6.1985\n"
+    "                        the year last, month or day first where only one\n"
+    "                        reading is a date (06/07/2025 is refused: give\n"
+    "                        --input-format); with dots, day first\n"
+    "  now, today, yesterday, tomorrow\n"
+    "                        the local date and time, or a day before or after it\n"
+    "  3 days ago, +2 weeks, next friday, last month, 2025-01-31 +1 month\n"
+    "                        date's relative items (days, weeks, months, years,\n"
+    "                        hours...), alone or after a date\n"
     "  -                     one input a line from standard input, one line out for\n"
     "                        each, in order (empty for a line that fails)\n"
+    "A date-time's Hebrew date is its civil date's: the day begins at midnight.\n"
     "Blanks and tabs around an input are ignored. With --days every input is a host\n"
     "day count instead: days since 1960-01-01, any double (22177, -0.5, 1e9, nan,\n"
     "-inf).\n"
@@ -41,6 +58,9 @@ const char usage_text[] =
     "  Hebrew text           the Hebrew letters as hebdate writes them, in UTF-8 or\n"
     "                        Windows-1255, with ' and \" or the Hebrew geresh and\n"
     "                        gershayim (U+05F3, U+05F4), with or without the weekday\n"
+    "  a line of hebcal -d   1/1/2025 1st of Tevet, 5785 (-e: 1.1.2025, day first)\n"
+    "  or of hdate           Friday, 1 January 2027, followed by the Hebrew date; the\n"
+    "                        two dates must name one day\n"
     "A weekday must agree with the date. Month codes: 1 Tishri, 2 Heshvan, 3 Kislev,\n"
     "4 Tevet, 5 Shevat, 6 Adar (common years only), 13 Adar I and 14 Adar II (leap\n"
     "years only), 7 Nisan, 8 Iyar, 9 Sivan, 10 Tammuz, 11 Av, 12 Elul.\n"
@@ -52,6 +72,13 @@ const char usage_text[] =
     "  -w, --width N         field width, default 24 (the module takes 1 to 24)\n"
     "      --no-validate     do not ask the module to validate the width\n"
     "      --all-widths      for each input, a table of the widths 1 to 24\n"
+    "  -d, --date STRING     STRING is the one input, whatever it starts with\n"
+    "                        (-d '+1 day'); several -d are several inputs\n"
+    "  -f, --file FILE       one input a line from FILE (- for standard input), as\n"
+    "                        from standard input; with --field, its field N\n"
+    "      --input-format FMT\n"
+    "                        read every input by FMT's strptime conversions\n"
+    "                        (%d/%m/%Y, %d.%m.%y %H:%M, %b %d %Y, %z...) alone\n"
     "      --days            read the inputs as host day counts\n"
     "  -H, --hebrew          read the inputs (and the --month) as Hebrew dates\n"
     "      --millennium N    the millennium of a Hebrew year written without its\n"
@@ -74,7 +101,9 @@ const char usage_text[] =
     "                        set; the default)\n"
     "      --field N         convert field N of each line of standard input and write\n"
     "                        the line back with it replaced, every other byte as\n"
-    "                        it was; RFC 4180 quotes are read and written\n"
+    "                        it was; RFC 4180 quotes are read and written; the\n"
+    "                        date without the field's blanks unless -w is given,\n"
+    "                        an empty or blank cell kept as it came\n"
     "      --delimiter C     the fields' delimiter, default tab (',' for CSV)\n"
     "      --append          with --field, add the converted field as a last one\n"
     "      --header          with --field, pass the first line through\n"
@@ -101,17 +130,34 @@ const char usage_text[] =
     "      --version         this program's and the module's versions\n"
     "  -h, --help            this text\n"
     "\n"
-    "+FORMAT: each line is FORMAT instead of the field, as date +FORMAT writes it:\n"
-    "  %d %e %m %Y %y        day, blank-padded day, month code, year, year less its\n"
-    "                        thousands (785)\n"
-    "  %A %B                 Hebrew weekday and month names (Adar II: two words)\n"
+    "+FORMAT, before or after the inputs: each line is FORMAT instead of the field,\n"
+    "as date +FORMAT writes it, with the conversions of the Hebrew date:\n"
+    "  %d %e %m %Y %y %C     day, blank-padded day, month code, year, year less its\n"
+    "                        thousands (785), the thousands (5)\n"
+    "  %F %D                 %Y-%m-%d (read back by --hebrew), %d/%m/%y\n"
+    "  %A %a                 Hebrew weekday name, and its letter with a geresh\n"
+    "  %B %b %h              Hebrew month name (Adar II: two words)\n"
+    "  %x %c                 the day, bet and the month's name, the year: %Od, %B\n"
+    "                        and %OY; and %A %x %T\n"
+    "  %j %u %w              day of the Hebrew year, weekday 1 to 7 and 0 to 6, both\n"
+    "                        from Sunday\n"
+    "  %U %W                 week of the Hebrew year from its first Sunday, Monday\n"
+    "  %V %G %g              week by its Shabbat, 01 ending at the year's first;\n"
+    "                        the Hebrew year of that Shabbat, less its thousands\n"
+    "  %q                    season: 1 from Tishri, 2 Tevet, 3 Nisan, 4 Tammuz\n"
     "  %Od %Om %OY %Oy       Hebrew numerals: day, month, year, year without its\n"
-    "                        thousands letter\n"
+    "                        thousands letter (years ending in 15 and 16 with tet,\n"
+    "                        as people write them; the field has yod)\n"
     "  %EA %EB               Latin weekday and month names: Sunday, Nisan\n"
-    "  %:X                   the Gregorian date's strftime conversion X, one of\n"
-    "                        a A b B d e j m U w W x y Y F D (years 1 to 9999)\n"
+    "the time of the input, as date writes it (a date alone: local midnight):\n"
+    "  %H %I %k %l %M %S %N %p %P %r %R %T %X %s %z %:z %::z %:::z %Z\n"
+    "and:\n"
+    "  %:X                   the Gregorian date's conversion X, for every X above\n"
+    "                        but z (years 1 to 9999): %:F 2025-04-13\n"
     "  %n %t %%              newline, tab, percent sign\n"
-    "Flags after %: - no padding, _ blanks, 0 zeros, ^ upper case; then a width.\n"
+    "Flags between % and the modifier, as in %-:d: - no padding, _ blanks, 0 zeros,\n"
+    "+ zeros and a sign on a long year, ^ upper case, # opposite case; then a width.\n"
+    "Any other conversion is written as it stands.\n"
     "\n"
     "Month view: weeks from Sunday to Saturday, Saturday in brackets, each day with\n"
     "its Gregorian day and Hebrew day numeral, under the month's name and year and\n"
@@ -132,6 +178,9 @@ const char usage_text[] =
     "Examples:\n"
     "  hebdate 2020-09-19 20240326 tomorrow    three days at width 24\n"
     "  hebdate -w 12 today                     today in the short numeric layout\n"
+    "  hebdate -d 'next friday'                the date of next Friday\n"
+    "  hebdate '1985-06-14 23:30Z' 14/06/1985  an instant, and a date day first\n"
+    "  hebdate -f dates.txt                    the dates of a file, one a line\n"
     "  hebdate --all-widths 2020-09-19         one date at every width\n"
     "  hebdate --days --hex 22177 nan          day counts, the module's bytes in hex\n"
     "  hebdate -H '15 Nisan 5785' 5784-14-01   the Gregorian dates of Hebrew ones\n"
@@ -162,12 +211,14 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A negative number ("-0.5", "-inf") is an input, not a cluster of options.
+// A negative number ("-0.5", "-inf") or relative date ("-3 days") is an
+// input, not a cluster of options.
 bool is_negative_number(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
   double value = 0;
   std::string ignored;
-  return parse_day_count(argument, value, ignored);
+  return parse_day_count(argument, value, ignored) ||
+         (argument[1] >= '0' && argument[1] <= '9' && has_relative_items(argument));
 }
 
 enum option_code : int {
@@ -175,6 +226,8 @@ enum option_code : int {
   code_width = 'w',
   code_help = 'h',
   code_hebrew = 'H',
+  code_date = 'd',
+  code_file = 'f',
   code_three_months = '3',
   code_monday = 'M',
   code_year = 'y',
@@ -198,6 +251,7 @@ enum option_code : int {
   code_visual,
   code_logical,
   code_html,
+  code_input_format,
 };
 
 constexpr option long_options[] = {
@@ -207,6 +261,9 @@ constexpr option long_options[] = {
     {"all-widths", no_argument, nullptr, code_all_widths},
     {"days", no_argument, nullptr, code_days},
     {"hebrew", no_argument, nullptr, code_hebrew},
+    {"date", required_argument, nullptr, code_date},
+    {"file", required_argument, nullptr, code_file},
+    {"input-format", required_argument, nullptr, code_input_format},
     {"millennium", required_argument, nullptr, code_millennium},
     {"month", optional_argument, nullptr, code_month},
     {"year", optional_argument, nullptr, code_year},
@@ -229,7 +286,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 // "-": inputs come back in order as code 1; ":": a missing value is ':'.
-constexpr char short_options[] = "-:hHw:3Myc:";
+constexpr char short_options[] = "-:hHw:3Myc:d:f:";
 
 // The option as the user wrote it, for a message about it. getopt_long leaves
 // `optind` on the argument after the one at fault, except inside a cluster of
@@ -278,6 +335,7 @@ bool parse_value(int code, std::string_view value, options& o) {
       if (!parse_int32(value, o.width, problem)) {
         return usage_error("width " + quoted(value) + ": " + problem);
       }
+      o.width_given = true;
       return true;
     case code_millennium:
       if (!parse_int32(value, o.millennium, problem)) {
@@ -376,6 +434,10 @@ enum given : std::uint32_t {
   given_visual = 1U << 20,  // --visual, not undone by a later --logical
   given_html = 1U << 21,
   given_columns = 1U << 22,  // -c
+  // Clear of the bits the visual order's options take (19 to 21).
+  given_date = 1U << 23,  // -d
+  given_file = 1U << 24,  // -f
+  given_input_format = 1U << 25,
 };
 constexpr std::uint32_t given_view = given_month | given_three | given_year;
 
@@ -383,6 +445,7 @@ struct given_arguments {
   std::uint32_t flags = 0;
   int month_count = 0, year_count = 0;
   std::vector<std::size_t> dash_threes;  // where in o.inputs an argument "-3" went
+  std::vector<std::string> dates;        // -d's, as typed
 };
 
 // The first part: the getopt_long loop, each option into `o` or `given`.
@@ -396,14 +459,8 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
     }
     return std::string(argument);
   };
-  // The first operand is the +FORMAT when it starts with +, as for date.
-  const auto add_operand = [&](const char* operand) {
-    if (o.inputs.empty() && o.format.empty() && operand[0] == '+') {
-      o.format = operand;
-    } else {
-      o.inputs.push_back(as_typed(operand));
-    }
-  };
+  // The +FORMAT among them is taken out once the options are known.
+  const auto add_operand = [&](const char* operand) { o.inputs.push_back(as_typed(operand)); };
   opterr = 0;
   optind = 1;
   for (;;) {
@@ -458,6 +515,20 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
         return usage_error(code == ':' ? "option " + name + " needs a value"
                                        : "unknown option " + name);
       }
+      case code_date:  // one input, whatever it starts with
+        given.dates.push_back(as_typed(optarg));
+        given.flags |= given_date;
+        break;
+      case code_file:
+        if (*optarg == '\0') return usage_error("option -f needs a file, not \"\"");
+        o.input_file = optarg;
+        given.flags |= given_file;
+        break;
+      case code_input_format:
+        if (*optarg == '\0') return usage_error("option --input-format needs a format, not \"\"");
+        o.input_format = optarg;
+        given.flags |= given_input_format;
+        break;
       case code_module:
         if (*optarg == '\0') return usage_error("option --module needs a path, not \"\"");
         o.module_path = optarg;
@@ -519,7 +590,6 @@ bool read_arguments(int argc, char** argv, char** args, options& o, given_argume
     }
   }
   for (int i = optind; i < argc; ++i) add_operand(args[i]);  // after "--"
-  if (!o.format.empty()) given.flags |= given_format;
   if (o.info) given.flags |= given_info;
   if (o.order == text_order::visual) given.flags |= given_visual;
   return true;
@@ -582,18 +652,59 @@ void take_view_operands(options& o, const given_arguments& given) {
   }
 }
 
-// Only the first operand can be the +FORMAT, as for date; a later one that
-// starts with + is a misplaced or second one, unless it is a day count.
+// An operand that starts with + is the +FORMAT, before the inputs or after
+// them, as date takes it among its options; with --days, not one that is a
+// day count ("+22177").
+bool is_format_operand(const options& o, const std::string& operand) {
+  double value = 0;
+  std::string ignored;
+  return operand.starts_with('+') &&
+         !(o.kind == input_kind::day_counts && parse_day_count(trimmed(operand), value, ignored));
+}
+
+void take_format_operand(options& o, given_arguments& given) {
+  for (auto at = o.inputs.begin(); at != o.inputs.end(); ++at) {
+    if (is_format_operand(o, *at)) {
+      o.format = std::move(*at);
+      o.inputs.erase(at);
+      given.flags |= given_format;
+      return;
+    }
+  }
+}
+
+// -d and -f give the inputs, as for date: no operand beside them (but the
+// +FORMAT). -d's texts are then the inputs, "-" and "+1 day" too.
+bool take_date_options(options& o, given_arguments& given) {
+  if ((given.flags & (given_date | given_file)) == 0) return true;
+  if (!o.inputs.empty()) {
+    return usage_error("extra operand " + quoted(o.inputs.front(), '\'') + " (" +
+                       ((given.flags & given_date) != 0 ? "-d" : "-f") + " gives the inputs)");
+  }
+  given.flags |= given_inputs;
+  if ((given.flags & given_date) == 0) return true;
+  o.date_option = true;
+  o.inputs = std::move(given.dates);
+  given.flags |= given_other_inputs;
+  return true;
+}
+
+// With --hebrew, relative items name no Hebrew date.
+bool check_relative_inputs(const options& o) {
+  if (o.kind != input_kind::hebrew_dates) return true;
+  for (const std::string& input : o.inputs) {
+    if (has_relative_items(input)) {
+      return usage_error(quoted(input) + ": relative dates go without --hebrew");
+    }
+  }
+  return true;
+}
+
+// One +FORMAT, as for date.
 bool check_plus_operands(const options& o) {
   for (const std::string& input : o.inputs) {
-    double value = 0;
-    std::string ignored;
-    if (!input.starts_with('+') ||
-        (o.kind == input_kind::day_counts && parse_day_count(trimmed(input), value, ignored))) {
-      continue;
-    }
-    if (!o.format.empty()) return usage_error("extra operand " + quoted(input, '\''));
-    return usage_error(quoted(input) + ": a +FORMAT comes before the inputs");
+    if (o.date_option) break;  // -d's text is a date, "+1 day" too
+    if (is_format_operand(o, input)) return usage_error("extra operand " + quoted(input, '\''));
   }
   return true;
 }
@@ -622,8 +733,11 @@ struct conflict {
   const char* message;
 };
 constexpr conflict conflicts[] = {
+    {given_date, rule::excludes, given_file, "-d and -f give the inputs in two ways: give one"},
     {given_days, rule::excludes, given_hebrew,
      "--days and --hebrew read inputs in two ways: give one"},
+    {given_input_format, rule::excludes, given_days | given_hebrew,
+     "--input-format reads Gregorian dates: no --days or --hebrew"},
     {given_millennium, rule::needs, given_hebrew, "--millennium goes with --hebrew"},
     {given_hex, rule::excludes, given_encoding,
      "--hex and --encoding choose the output in two ways: give one"},
@@ -634,6 +748,7 @@ constexpr conflict conflicts[] = {
     {given_columns, rule::needs, given_view, "-c is for -3 and --year"},
     {given_delimiter | given_append | given_header, rule::needs, given_field,
      "--delimiter, --append and --header go with --field"},
+    {given_field, rule::excludes, given_date, "--field converts a file or standard input: no -d"},
     {given_field, rule::excludes, given_other_inputs,
      "--field converts standard input: no inputs but -"},
     {given_field, rule::excludes, given_all_widths,
@@ -679,6 +794,7 @@ bool parse_arguments(int argc, char** argv, options& o) {
   if ((flags & given_hebrew) != 0 && (flags & given_days) == 0) o.kind = input_kind::hebrew_dates;
   if ((flags & given_hex) != 0 && (flags & given_encoding) == 0) o.form = output_form::hex;
   reread_dash_threes(o, given);
+  take_format_operand(o, given);
   o.year_view = (given.flags & given_year) != 0;
   o.month_view = (given.flags & given_view) != 0;
   take_view_operands(o, given);
@@ -686,14 +802,18 @@ bool parse_arguments(int argc, char** argv, options& o) {
     given.flags |= given_inputs;
     if (trimmed(input) != "-") given.flags |= given_other_inputs;
   }
+  if (!take_date_options(o, given)) return false;
 
   if (given.month_count > 1) return usage_error("--month given twice: give one month");
   if (given.year_count > 1) return usage_error("--year given twice: give one year");
-  if (!check_conflicts(given.flags) || !check_plus_operands(o) || !check_unvalidated_width(o)) {
+  if (!check_conflicts(given.flags) || !check_plus_operands(o) || !check_unvalidated_width(o) ||
+      !check_relative_inputs(o)) {
     return false;
   }
   // Without inputs: standard input for --field, else today.
-  if (!o.month_view && o.inputs.empty()) o.inputs.emplace_back(o.field != 0 ? "-" : "today");
+  if (!o.month_view && o.inputs.empty() && o.input_file.empty()) {
+    o.inputs.emplace_back(o.field != 0 ? "-" : "today");
+  }
   return true;
 }
 

@@ -28,6 +28,7 @@ inline constexpr std::int32_t largest_unvalidated_width = 4096;
 
 struct options {
   std::int32_t width = hebdate_max_width;
+  bool width_given = false;  // -w: --field then keeps the module's padding
   bool validate = true;
   bool all_widths = false;
   input_kind kind = input_kind::dates;
@@ -53,6 +54,9 @@ struct options {
   bool info = false;
   bool version = false;
   std::vector<std::string> inputs;  // as typed
+  bool date_option = false;         // -d: the inputs are dates, "-" too
+  std::string input_file;           // -f: "-" for standard input; empty without
+  std::string input_format;         // --input-format, as given; empty without
 };
 
 // --help. Its range of dates and widths are the module's (a test holds them

@@ -12,6 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "host/module_loader.hpp"
 #include "host/reference_host.hpp"
 #include "render/format_request.hpp"
@@ -101,6 +108,32 @@ void write_month(field_output& out, console& terminal, const month_asked& asked,
   out.writer().field(month_view_text(request, control));
 }
 
+// -f FILE: its lines as standard input's; "-" is standard input.
+void convert_file(field_output& output, const std::string& name) {
+  if (names_standard_input(name)) {
+    convert_standard_input(output);
+    return;
+  }
+#if defined(_WIN32)
+  // The name in UTF-8, as every argument: opened by its wide form.
+  const int descriptor =
+      _wopen(std::filesystem::path(std::u8string(name.begin(), name.end())).c_str(),
+             _O_RDONLY | _O_BINARY);
+#else
+  const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+  if (descriptor < 0) {
+    output.fail(0, "cannot read " + tools::quoted(name, '\'') + ": " + std::strerror(errno));
+    return;
+  }
+  convert_standard_input(output, descriptor);
+#if defined(_WIN32)
+  _close(descriptor);
+#else
+  close(descriptor);
+#endif
+}
+
 // A validated width the module refuses is the caller's mistake, said once:
 // the module is asked once, with a value it shows.
 bool check_width(const options& o, const host::loaded_module& module) {
@@ -183,9 +216,10 @@ int run(int argc, char** argv, console& terminal) {
     write_month(out, terminal, asked, visual);
   } else {
     if (visual) writer.reorder_lines(&reordered);
+    if (!o.input_file.empty()) convert_file(out, o.input_file);
     for (const std::string& input : o.inputs) {
       if (writer.failed()) break;
-      if (names_standard_input(input)) {
+      if (!o.date_option && names_standard_input(input)) {
         convert_standard_input(out);
       } else {
         out.write_input(input, 0);

@@ -12,6 +12,7 @@
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/line_reader.hpp"
 #include "tools/text/text_constants.hpp"
+#include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
 
@@ -69,6 +70,10 @@ void convert_field_column(field_output& out, line_reader& reader, std::uint64_t&
   record_scanner scanner(o.delimiter, static_cast<std::size_t>(o.field));
   std::string_view line;
   bool header = o.header;
+  // The converted fields go in UTF-8 among the file's own bytes; a file in
+  // another encoding is told so once, at its first line that is not UTF-8,
+  // so that an output holding two encodings is never unsaid.
+  bool encoding_said = o.form != output_form::utf8;
   while (!writer.failed() && reader.next(line)) {
     const std::uint64_t first_line = ++number;
     // The file goes out as it came in, a byte-order mark too.
@@ -83,6 +88,12 @@ void convert_field_column(field_output& out, line_reader& reader, std::uint64_t&
       end = reader.line_end();
     }
     const std::string_view record = reader.held();
+    if (!encoding_said && !is_valid_utf8(record)) {
+      encoding_said = true;
+      out.note(first_line,
+               "not UTF-8: the converted fields are written in UTF-8 among the file's own bytes; "
+               "for a Windows-1255 file give --encoding windows-1255");
+    }
     field_place place;
     if (scanner.inside_quotes()) {
       // A quote that never closes takes the rest of the input: written back
@@ -105,14 +116,15 @@ void convert_field_column(field_output& out, line_reader& reader, std::uint64_t&
       }
       writer.input(end);
     } else {
-      const std::string text = field_text(record.substr(place.begin, place.end - place.begin));
+      const std::string_view cell = record.substr(place.begin, place.end - place.begin);
+      const std::string text = field_text(cell);
       if (o.append) {
         writer.input(record);
         writer.input(delimiter);
-        out.write_delimited_field(text, first_line);
+        out.write_delimited_field(text, {}, first_line);  // no date: an empty field
       } else {
         writer.input(record.substr(0, place.begin));
-        out.write_delimited_field(text, first_line);
+        out.write_delimited_field(text, cell, first_line);
         writer.input(record.substr(place.end));
       }
       writer.input(end);
@@ -140,10 +152,10 @@ void convert_lines(field_output& out, line_reader& reader, std::uint64_t& number
 
 }  // namespace
 
-void convert_standard_input(field_output& out) {
+void convert_standard_input(field_output& out, int descriptor) {
   output_writer& writer = out.writer();
   line_reader reader(
-      0, [](void* context) { static_cast<output_writer*>(context)->flush(); }, &writer);
+      descriptor, [](void* context) { static_cast<output_writer*>(context)->flush(); }, &writer);
   std::uint64_t number = 0;  // of the last line read
   try {
     if (out.settings().field != 0) {

@@ -66,7 +66,7 @@ const char* status_meaning(std::uint32_t status) {
 std::string describe_status(std::uint32_t status) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%08" PRIX32, status);
-  return std::string(code) + ": " + status_meaning(status);
+  return std::string(status_meaning(status)) + " (status " + code + ")";
 }
 
 void print_module_info(std::FILE* out, const host::loaded_module& module,

@@ -13,7 +13,8 @@ namespace qorvelin::tools {
 // "width above 24" and the like; "unknown status" for codes the format does
 // not define.
 const char* status_meaning(std::uint32_t status);
-// "0x80002028: width above 24"
+// "width above 24 (status 0x80002028)": the reason first, for a person; the
+// code after it, for a search or a bug report.
 std::string describe_status(std::uint32_t status);
 
 // The format's name record, the module descriptor, the image information and

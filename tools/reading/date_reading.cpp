@@ -5,6 +5,7 @@
 #include "render/hebdate_format.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/hebrew_reading.hpp"
+#include "tools/reading/relative_reading.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -15,6 +16,47 @@ namespace {
 // Hebrew one typed without --hebrew.
 bool year_4001_to_9999(host_day day) {
   return day >= first_day_after_year_4000 && day < first_day_of_year_10000;
+}
+
+// "today", "yesterday", "tomorrow", "now": the words every kind of input
+// takes.
+bool is_day_word(std::string_view text) {
+  if (text.empty() || (text[0] != 't' && text[0] != 'y' && text[0] != 'n')) return false;
+  return text == "today" || text == "yesterday" || text == "tomorrow" || text == "now";
+}
+
+// The day and the time of a moment read.
+void take_moment(const written_time& moment, date_reading& reading) {
+  reading.day = host_day_of_date(moment.local.date);
+  reading.timed = moment.timed;
+  if (moment.timed) reading.seconds = moment.instant.seconds;
+}
+
+// "today" and the other day words, at the current time.
+[[gnu::noinline]] bool read_day_word(std::string_view text, date_reading& reading,
+                                     std::string& problem) {
+  written_time moment;
+  if (!read_moment(text, moment, problem)) return false;
+  take_moment(moment, reading);
+  return true;
+}
+
+// Every form but the plain date: --input-format's alone, or GNU date's.
+// Kept out of read_date, whose plain-date way stays small.
+[[gnu::noinline]] bool read_written_date(std::string_view text, const options& o,
+                                         date_reading& reading, std::string& problem) {
+  written_time moment;
+  std::string reason;
+  const bool read = o.input_format.empty()
+                        ? read_moment(text, moment, reason)
+                        : parse_with_input_format(text, o.input_format, moment, reason) &&
+                              settle_moment(moment, reason);
+  if (read) {
+    take_moment(moment, reading);
+  } else if (!o.input_format.empty() || reason != not_a_date_form) {
+    problem = reason;
+  }
+  return read;
 }
 
 }  // namespace
@@ -47,6 +89,7 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
   reading.shown = false;
   reading.day = 0;
   reading.hebrew_read = false;
+  reading.timed = false;
   reading.hinted = false;
   reading.problem.clear();
   const std::string_view text = trimmed(typed);
@@ -57,14 +100,20 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
   bool read = true;
   bool hinted = false;
   bool whole_day = true;  // all but a day count: the day is the value
-  if (!parse_relative_day(text, reading.day)) {
+  if (is_day_word(text)) {
+    read = read_day_word(text, reading, problem);
+  } else {
     switch (o.kind) {
       case input_kind::day_counts:
         read = parse_day_count(text, reading.value, problem);
         whole_day = false;
         break;
       case input_kind::dates:
-        read = parse_gregorian_date(text, reading.day, problem);
+        read = o.input_format.empty() && parse_gregorian_date(text, reading.day, problem);
+        // Not of the plain form: the others, a little slower.
+        if (!read && (!o.input_format.empty() || problem == not_a_date_form)) {
+          read = read_written_date(text, o, reading, problem);
+        }
         // Read in a year no Gregorian input is likely to mean (whether it
         // reads as a Hebrew date is asked only where the hint is shown), or
         // refused and a Hebrew date.
@@ -76,6 +125,7 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
         read = parse_hebrew_date_text(text, o.millennium, named, problem) &&
                resolve_hebrew_date(named, number, reading.hebrew, problem);
         if (read) reading.day = host_day_of_day_number(number);
+        if (!read && has_relative_items(text)) problem = "relative dates go without --hebrew";
         reading.hebrew_read = read;
         break;
       }
@@ -95,6 +145,12 @@ void read_date(std::string_view typed, const options& o, date_reading& reading) 
   // Toward zero, as the module takes the day of a value it shows.
   if (!whole_day && reading.shown) reading.day = static_cast<host_day>(reading.value);
   return;
+}
+
+bool local_instant_of(const date_reading& reading, local_instant& instant, std::string& problem) {
+  if (reading.timed) return local_instant_at(reading.seconds, instant, problem);
+  return instant_of_local_time({date_of_host_day_count(reading.day), 0, 0, 0}, false, instant,
+                               problem);
 }
 
 std::string empty_input_message(std::string_view typed) {

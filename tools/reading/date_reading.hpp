@@ -10,12 +10,17 @@
 //   "5785-01-15"       read     the day, and a hint: it looks like a Hebrew date
 //   "  "               empty    for the caller to report or to keep
 //   "2020-02-30"       refused  invalid date '2020-02-30': February 2020 has 29 days
+//   "1985-06-14T23:30Z" read    in Jerusalem day 9297 (15 June, 02:30 there),
+//                               in New York 9296; timed, with the instant
+//   "3 days ago"       read     the day three days before today, timed
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "calendar/hebrew_date.hpp"
 #include "render/host_days.hpp"
 #include "tools/program/command_line.hpp"
+#include "tools/reading/date_time_reading.hpp"
 
 namespace qorvelin::tools {
 
@@ -33,6 +38,11 @@ struct date_reading {
   // Read with --hebrew: the date as read, weekday included.
   bool hebrew_read = false;
   hebrew_date hebrew{};
+  // Read with a time of day (a date-time, @SECONDS, now, a word for a day or
+  // relative items): the instant, in seconds since 1970-01-01 00:00 UTC. A
+  // plain date is not timed: its time is local midnight (local_instant_of).
+  bool timed = false;
+  std::int64_t seconds = 0;
   // Read, perhaps not as meant: a Gregorian date of the years 4001 to 9999,
   // where a Hebrew date typed without --hebrew lands. Its message is
   // hint_message's, made only where it is shown: a filter shows it once for
@@ -43,12 +53,20 @@ struct date_reading {
   std::string problem;
 };
 
-// The input as the options say to read it; "today", "yesterday" and
-// "tomorrow" in every kind. The second form fills a record the caller keeps
+// The input as the options say to read it; "today", "yesterday",
+// "tomorrow" and "now" in every kind. Dates take GNU date's forms
+// (date_time_reading.hpp, relative_reading.hpp), or with --input-format that
+// format alone; the plain YYYY-MM-DD is read first, on its own short way.
+// The second form fills a record the caller keeps
 // from input to input: a filter then builds and moves no record a line, and
 // its strings keep their room.
 date_reading read_date(std::string_view typed, const options& o);
 void read_date(std::string_view typed, const options& o, date_reading& reading);
+
+// The instant of a read input and what the local zone shows at it, for the
+// time conversions: its own, or for a plain date local midnight; false (with
+// the reason) where the C library's local time does not reach.
+bool local_instant_of(const date_reading& reading, local_instant& instant, std::string& problem);
 
 // The message for an input that was not read, from the reader's reason. A
 // reason that the text, of a date's form, names no day ("no such date",

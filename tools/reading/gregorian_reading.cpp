@@ -78,16 +78,25 @@ std::int64_t host_day_count(chrono::year_month_day date) {
   return (chrono::sys_days(date) - host_epoch).count();
 }
 
-std::string iso_date_of_host_day(std::int64_t count) {
+std::int64_t host_day_of_date(const civil_date& date) {
+  return host_day_in_cycles(in_first_cycle(date.year, date.month, date.day));
+}
+
+civil_date date_of_host_day_count(std::int64_t count) {
   // Whole cycles off, so that the rest is well inside <chrono>'s years.
   const std::int64_t cycles = count / gregorian_cycle_days;
   const chrono::year_month_day date(host_epoch +
                                     chrono::days(count - gregorian_cycle_days * cycles));
-  const std::int64_t year = static_cast<int>(date.year()) + gregorian_cycle_years * cycles;
+  return {static_cast<int>(date.year()) + gregorian_cycle_years * cycles,
+          static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
+}
+
+std::string iso_date_of_host_day(std::int64_t count) {
+  const civil_date date = date_of_host_day_count(count);
+  const std::int64_t year = date.year;
   char text[32];
   std::snprintf(text, sizeof text, year < 0 ? "-%04lld-%02u-%02u" : "%04lld-%02u-%02u",
-                static_cast<long long>(year < 0 ? -year : year),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+                static_cast<long long>(year < 0 ? -year : year), date.month, date.day);
   return text;
 }
 
@@ -105,6 +114,35 @@ bool split_date(std::string_view text, std::string_view& year, std::string_view&
   return all_digits(year) && all_digits(month) && all_digits(day) && month.size() <= 2 &&
          day.size() <= 2;
 }
+
+namespace {
+
+// check_date, inline in the plain date's way, where it runs for every line.
+[[gnu::always_inline]] inline bool checked_date(std::int32_t year, unsigned month, unsigned day,
+                                                std::int64_t& count, std::string& problem) {
+  if (!chrono::month(month).ok()) {
+    problem = "no month " + std::to_string(month);
+    return false;
+  }
+  const date_in_cycle reckoned = in_first_cycle(year, month, day);
+  if (reckoned.date.day() == chrono::day(0)) {
+    problem = "no such date";  // no month has a day 0 to be measured against
+    return false;
+  }
+  if (!reckoned.date.ok()) {
+    const auto length =
+        static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
+    char year_text[16];
+    std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
+    problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
+              " has " + std::to_string(length) + " days";
+    return false;
+  }
+  count = host_day_in_cycles(reckoned);
+  return true;
+}
+
+}  // namespace
 
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem) {
   std::string_view year_digits, month_digits, day_digits;
@@ -128,32 +166,16 @@ bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::strin
             (year_digits.size() == 4 || year_digits.size() == 5);
   }
   if (!split) {
-    problem = "not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD";
+    problem = not_a_date_form;
     return false;
   }
-  const std::int32_t year = digits_value(year_digits);
-  const auto month = static_cast<unsigned>(digits_value(month_digits));
-  if (!chrono::month(month).ok()) {
-    problem = "no month " + std::to_string(month);
-    return false;
-  }
-  const date_in_cycle reckoned =
-      in_first_cycle(year, month, static_cast<unsigned>(digits_value(day_digits)));
-  if (reckoned.date.day() == chrono::day(0)) {
-    problem = "no such date";  // no month has a day 0 to be measured against
-    return false;
-  }
-  if (!reckoned.date.ok()) {
-    const auto length =
-        static_cast<unsigned>((reckoned.date.year() / reckoned.date.month() / chrono::last).day());
-    char year_text[8];
-    std::snprintf(year_text, sizeof year_text, "%04d", static_cast<int>(year));
-    problem = "no such date: " + std::string(gregorian_month_names[month - 1]) + " " + year_text +
-              " has " + std::to_string(length) + " days";
-    return false;
-  }
-  count = host_day_in_cycles(reckoned);
-  return true;
+  return checked_date(digits_value(year_digits), static_cast<unsigned>(digits_value(month_digits)),
+                      static_cast<unsigned>(digits_value(day_digits)), count, problem);
+}
+
+bool check_date(std::int32_t year, unsigned month, unsigned day, std::int64_t& count,
+                std::string& problem) {
+  return checked_date(year, month, day, count, problem);
 }
 
 namespace {

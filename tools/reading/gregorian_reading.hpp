@@ -22,14 +22,35 @@ std::int64_t host_day_count(std::chrono::year_month_day date);
 // "-0001-12-31"; years past <chrono>'s 32767 as well.
 std::string iso_date_of_host_day(std::int64_t count);
 
+// A proleptic Gregorian date of any year, as the local zone's clock and the
+// readers of date-times give it.
+struct civil_date {
+  std::int64_t year = 1970;
+  unsigned month = 1;  // [1, 12]
+  unsigned day = 1;    // [1, 31]
+};
+// The host day count of a valid date of any year.
+std::int64_t host_day_of_date(const civil_date& date);
+// The date of a host day count, of any year.
+civil_date date_of_host_day_count(std::int64_t count);
+
 // YEAR-MM-DD or YEAR/MM/DD, the month and day of one or two digits, the
 // year of one to nine, one separator throughout: its three parts, or false.
 bool split_date(std::string_view text, std::string_view& year, std::string_view& month,
                 std::string_view& day);
 
+// The reason for a text of no date form at all.
+inline constexpr std::string_view not_a_date_form =
+    "not a date of the form YYYY-MM-DD, YYYY/M/D or YYYYMMDD";
+
 // YYYY-MM-DD or YYYYMMDD, with a year of four or five digits; the month and
 // day may have one digit, and / may stand for - throughout (2020/9/19).
 bool parse_gregorian_date(std::string_view text, std::int64_t& count, std::string& problem);
+// The host day count of a year, month and day, or false with the reason,
+// as parse_gregorian_date gives it: "no month 13", "no such date: February
+// 2021 has 28 days".
+bool check_date(std::int32_t year, unsigned month, unsigned day, std::int64_t& count,
+                std::string& problem);
 
 // The host days of the Gregorian years 4001 to 9999: such a year is more
 // likely a Hebrew one typed without --hebrew; a year of five digits is typed

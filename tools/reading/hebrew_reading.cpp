@@ -1,11 +1,14 @@
 #include "tools/reading/hebrew_reading.hpp"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "render/hebrew_text.hpp"
 #include "render/host_days.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/text/quoting.hpp"
+#include "tools/text/text_constants.hpp"
 #include "tools/text/text_encoding.hpp"
 
 namespace qorvelin::tools {
@@ -135,9 +138,10 @@ bool to_one_byte_form(std::string_view text, one_byte_text& out, std::string& pr
 }
 
 // The words of a date: weekday, day, month (two words for "Adar II") and
-// year (two for "ה' תשפ"ה"), and "יום" before a weekday; more are no date.
+// year (two for "ה' תשפ"ה"), "יום" before a weekday, "לחודש" before the
+// month and "שנת" before the year; more are no date.
 struct word_list {
-  static constexpr std::size_t most = 8;
+  static constexpr std::size_t most = 10;
   std::string_view words[most];
   std::size_t count = 0;
   bool too_many = false;
@@ -146,11 +150,15 @@ struct word_list {
   std::string_view operator[](std::size_t i) const { return words[i]; }
 };
 
+bool is_separator(char c) {
+  return c == ' ' || c == '\t' || c == ',';
+}
+
 word_list split_words(std::string_view text) {
   word_list list;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ' ' || text[i] == '\t' || text[i] == ',') {
+    if (i == text.size() || is_separator(text[i])) {
       if (i > start) {
         if (list.count == word_list::most) {
           list.too_many = true;
@@ -296,8 +304,22 @@ constexpr name_entry other_weekday_words[] = {
 
 constexpr std::string_view day_word = "\xE9\xE5\xED";      // יום, before a weekday
 constexpr std::string_view menachem = "\xEE\xF0\xE7\xED";  // מנחם, before Av
+constexpr std::string_view shabbat_letter = "\xF9";        // ש after יום
+constexpr std::string_view hebrew_mar = "\xEE\xF8";        // מר, before Heshvan
 constexpr std::string_view mar = "mar";                    // before Cheshvan
 constexpr char prefix_bet = '\xE1';                        // ב before a month: "בניסן"
+// "of the month" before a month, "(in the) year" before a year: "ט"ו לחודש
+// ניסן שנת תשפ"ה", as a deed or an invitation is dated; לחדש is the spelling
+// without vav.
+constexpr std::string_view month_words[] = {"\xEC\xE7\xE5\xE3\xF9", "\xEC\xE7\xE3\xF9"};
+constexpr std::string_view year_words[] = {"\xF9\xF0\xFA", "\xE1\xF9\xF0\xFA"};
+// The thousands letter of the years 5000 to 5999 written without its geresh,
+// as libhdate writes them and formal Hebrew dates them: התשפ"ז.
+constexpr char thousands_he = '\xE4';
+
+bool is_one_of(std::string_view word, std::span<const std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
 
 template <std::size_t count>
 std::int32_t look_up(const name_entry (&table)[count], std::string_view word) {
@@ -331,7 +353,8 @@ std::int32_t weekday_of_word(std::string_view word) {
 bool parse_numeral(std::string_view word, std::int32_t& thousands, std::int32_t& value) {
   thousands = 0;
   value = 0;
-  if (word.size() >= 3 && is_letter(word[0]) && word[1] == '\'') {
+  const bool doubled_gershayim = word.size() > 3 && word[1] == '\'' && word[2] == '\'';  // ט''ו
+  if (word.size() >= 3 && is_letter(word[0]) && word[1] == '\'' && !doubled_gershayim) {
     thousands = letter_place(word[0]);
     word.remove_prefix(2);
     if (word == "'") return true;  // a whole thousand: ו''
@@ -339,8 +362,12 @@ bool parse_numeral(std::string_view word, std::int32_t& thousands, std::int32_t&
   std::int32_t last = 1000;
   std::int32_t letters = 0;
   std::int32_t marks = 0;
-  for (const char c : word) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
     if (c == '\'' || c == '"') {
+      // Two apostrophes stand for a gershayim where the keyboard has none:
+      // ט''ו.
+      if (c == '\'' && i + 1 < word.size() && word[i + 1] == '\'') ++i;
       ++marks;
       continue;
     }
@@ -381,11 +408,25 @@ bool parse_day_word(std::string_view word, std::int32_t& day) {
   return parse_numeral(word, thousands, day) && thousands == 0;
 }
 
+// A year's numeral: as parse_numeral reads one, or with ה and no geresh for
+// the thousands (התשפ"ז). No numeral starts with ה and a letter of more value.
+bool parse_year_numeral(std::string_view word, std::int32_t& thousands, std::int32_t& value) {
+  if (parse_numeral(word, thousands, value)) return true;
+  if (word.size() < 3 || word[0] != thousands_he || !is_letter(word[1]) ||
+      letter_value(word[1]) <= letter_value(thousands_he) ||
+      !parse_numeral(word.substr(1), thousands, value) || thousands != 0) {
+    return false;
+  }
+  thousands = letter_place(thousands_he);
+  return true;
+}
+
 // A year: digits as they are, or a numeral; without its thousands letter in
 // the given millennium. "ה' תשפ"ה", with a blank after the thousands, is
-// read as one numeral.
+// read as one numeral; "שנת" may stand before it.
 bool parse_year_words(const word_list& words, std::size_t from, std::int32_t millennium,
                       std::int32_t& year) {
+  if (from + 1 < words.size() && is_one_of(words[from], year_words)) ++from;
   if (words.size() == from + 1 && all_digits(words[from])) {
     year = digits_value(words[from]);
     return true;
@@ -405,10 +446,25 @@ bool parse_year_words(const word_list& words, std::size_t from, std::int32_t mil
     return false;
   }
   std::int32_t thousands = 0, value = 0;
-  if (!parse_numeral(joined, thousands, value)) return false;
+  if (!parse_year_numeral(joined, thousands, value)) return false;
   if (thousands == 0 && value == 0) return false;
   year = (thousands != 0 ? thousands : millennium - 1) * 1000 + value;
   return true;
+}
+
+// The first word of a two-word month, with or without ב before it: 11 for
+// Menachem (Av), 2 for Mar (Heshvan), else 0.
+std::int32_t two_word_month(std::string_view word) {
+  if (word.size() > 1 && word[0] == prefix_bet) word.remove_prefix(1);
+  if (word == menachem || word == "menachem") return 11;
+  return word == hebrew_mar || word == mar ? 2 : 0;
+}
+
+// A month's code from one word, with or without ב before it ("בניסן").
+std::int32_t month_word_code(std::string_view word) {
+  const std::int32_t code = month_code_of(word);
+  if (code != 0 || word.size() < 2 || word[0] != prefix_bet) return code;
+  return month_code_of(word.substr(1));
 }
 
 // A month at words[at], with Adar's I or II after it when `after` words are
@@ -416,25 +472,31 @@ bool parse_year_words(const word_list& words, std::size_t from, std::int32_t mil
 std::int32_t parse_month_words(const word_list& words, std::size_t& at, std::size_t after) {
   if (at >= words.size()) return 0;
   std::string_view word = words[at];
-  // Two-word names: Menachem Av, Mar Cheshvan.
-  const std::int32_t named = word == menachem || word == "menachem" ? 11 : word == mar ? 2 : 0;
-  if (named != 0) {
-    if (at + 1 >= words.size() || month_code_of(words[at + 1]) != named) return 0;
-    at += 2;
+  // Two-word names, apart or joined by a dash: Menachem Av, במנחם אב,
+  // Mar Cheshvan, מר-חשון.
+  std::string_view second;
+  std::size_t taken = 2;
+  const std::size_t dash = word.find('-');
+  if (dash != std::string_view::npos) {
+    second = word.substr(dash + 1);
+    taken = 1;
+  } else if (at + 1 < words.size()) {
+    second = words[at + 1];
+  }
+  if (const std::int32_t named = two_word_month(word.substr(0, dash)); named != 0) {
+    if (month_code_of(second) != named) return 0;
+    at += taken;
     return named;
   }
   std::string_view suffix;
-  if (const std::size_t dash = word.find('-'); dash != std::string_view::npos) {
-    suffix = word.substr(dash + 1);
+  if (dash != std::string_view::npos) {
+    suffix = second;
     word = word.substr(0, dash);
   } else if (word.size() > 4 && word.starts_with("adar")) {
     suffix = word.substr(4);  // Adar1, AdarII
     word = word.substr(0, 4);
   }
-  std::int32_t code = month_code_of(word);
-  if (code == 0 && word.size() > 1 && word[0] == prefix_bet) {
-    code = month_code_of(word.substr(1));
-  }
+  const std::int32_t code = month_word_code(word);
   ++at;
   if (code == 0) return 0;
   if (code != 6) return suffix.empty() ? code : 0;
@@ -459,6 +521,11 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
         value <= 7) {
       date.weekday = value;
     }
+    // ש for Shabbat, with or without its geresh: hdate's "יום ש".
+    if (words[1] == shabbat_letter ||
+        (words[1].size() == 2 && words[1][0] == shabbat_letter[0] && words[1][1] == '\'')) {
+      date.weekday = 7;
+    }
     if (date.weekday == 0) return false;
     at = 2;
   } else if (!words.empty()) {
@@ -467,7 +534,10 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
   }
   if (at < words.size() && parse_day_word(words[at], date.day)) {
     std::size_t next = at + 1;
-    if (next < words.size() && words[next] == "of") ++next;  // hebcal's "15th of Nisan"
+    // hebcal's "15th of Nisan", and "ט"ו לחודש ניסן"
+    if (next < words.size() && (words[next] == "of" || is_one_of(words[next], month_words))) {
+      ++next;
+    }
     date.month = parse_month_words(words, next, 1);
     return date.month != 0 && parse_year_words(words, next, millennium, date.year);
   }
@@ -480,12 +550,13 @@ bool parse_words(const word_list& words, std::int32_t millennium, hebrew_date_te
 // Whether a word can stand in some place of a date: the first that cannot is
 // the one a refusal names.
 bool is_date_word(std::string_view word) {
-  if (word == "of" || word == day_word || word == menachem || word == "menachem" || word == mar ||
-      weekday_of_word(word) != 0 || look_up(adar_words, word) != 0) {
+  if (word == "of" || word == day_word || two_word_month(word) != 0 ||
+      is_one_of(word, month_words) || is_one_of(word, year_words) || weekday_of_word(word) != 0 ||
+      look_up(adar_words, word) != 0) {
     return true;
   }
   std::int32_t day = 0, thousands = 0, value = 0;
-  if (parse_day_word(word, day) || parse_numeral(word, thousands, value)) return true;
+  if (parse_day_word(word, day) || parse_year_numeral(word, thousands, value)) return true;
   word_list alone;
   alone.words[alone.count++] = word;
   std::size_t at = 0;
@@ -499,6 +570,91 @@ bool parse_numeric(std::string_view text, hebrew_date_text& date) {
   date.year = digits_value(year);
   date.month = digits_value(month);
   date.day = digits_value(day);
+  return true;
+}
+
+// The word after `at`'s blanks and commas, and `at` moved past it.
+std::string_view next_word(std::string_view text, std::size_t& at) {
+  while (at < text.size() && is_separator(text[at])) ++at;
+  const std::size_t start = at;
+  while (at < text.size() && !is_separator(text[at])) ++at;
+  return text.substr(start, at - start);
+}
+
+// "1/1/2025" (month first, as hebcal writes it), "1.1.2025" (day first,
+// hebcal -e and hdate -S), "2025-01-01" or "2025/1/1": the three numbers in
+// the order YEAR-MONTH-DAY, or false. The year has four digits.
+bool numeric_gregorian(std::string_view word, std::string& iso) {
+  const char separator = word.find('.') != std::string_view::npos   ? '.'
+                         : word.find('/') != std::string_view::npos ? '/'
+                                                                    : '-';
+  std::string_view parts[3];
+  for (std::string_view& part : parts) {
+    const std::size_t end = std::min(word.find(separator), word.size());
+    part = word.substr(0, end);
+    if (!all_digits(part) || part.size() > 4) return false;
+    word.remove_prefix(std::min(end + 1, word.size()));
+  }
+  if (!word.empty()) return false;
+  std::string_view year = parts[0], month = parts[1], day = parts[2];
+  if (separator == '.') {
+    year = parts[2], month = parts[1], day = parts[0];
+  } else if (separator == '/' && parts[0].size() != 4) {
+    year = parts[2], month = parts[0], day = parts[1];
+  }
+  if (year.size() != 4 || month.size() > 2 || day.size() > 2) return false;
+  iso.assign(year).append("-").append(month).append("-").append(day);
+  return true;
+}
+
+// An English month name in any case, 1 to 12, else 0.
+std::int32_t gregorian_month_of(std::string_view word) {
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    const std::string_view name = gregorian_month_names[month - 1];
+    if (name.size() == word.size() && std::equal(name.begin(), name.end(), word.begin(),
+                                                 [](char a, char b) { return (a | 0x20) == b; })) {
+      return month;
+    }
+  }
+  return 0;
+}
+
+// The Gregorian date that hebcal -d and hdate print before the Hebrew one,
+// at the start of the one-byte text:
+//   1/1/2025 1st of Tevet, 5785                 hebcal -d, the month first
+//   1.1.2025 א׳ טֵבֵת תשפ״ה                     hebcal -d -e, the day first
+//   2025-01-01 1st of Tevet, 5785               hebcal -d -g
+//   Friday, 1 January 2027, כ"ב בטבת התשפ"ז     hdate (the weekday may be left out)
+// Its length in the text, 0 when the text starts with none or has nothing
+// after it; `date.gregorian_*` filled. False for a head of that form that
+// names no day, with the Gregorian reader's reason.
+bool read_gregorian_head(std::string_view text, hebrew_date_text& date, std::size_t& length,
+                         std::string& problem) {
+  length = 0;
+  std::size_t at = 0;
+  std::string_view word = next_word(text, at);
+  // hdate's weekday is an English name; a head starts with it or a digit.
+  const auto starts_with_ascii_letter = [](std::string_view w) {
+    return !w.empty() && w.front() >= 'a' && w.front() <= 'z';
+  };
+  const std::int32_t weekday = starts_with_ascii_letter(word) ? weekday_of_word(word) : 0;
+  if (weekday != 0) word = next_word(text, at);
+  if (word.empty() || word.front() < '0' || word.front() > '9') return true;
+  std::string iso;
+  if (!numeric_gregorian(word, iso)) {
+    if (word.size() > 2 || !all_digits(word)) return true;
+    const std::string_view day = word;
+    const std::int32_t month = gregorian_month_of(next_word(text, at));
+    const std::string_view year = next_word(text, at);
+    if (month == 0 || year.size() != 4 || !all_digits(year)) return true;
+    iso.assign(year).append("-").append(std::to_string(month)).append("-").append(day);
+  }
+  std::size_t rest = at;
+  if (next_word(text, rest).empty()) return true;
+  if (!parse_gregorian_date(iso, date.gregorian_day, problem)) return false;
+  date.gregorian_given = true;
+  date.gregorian_weekday = weekday;
+  length = at;
   return true;
 }
 
@@ -525,7 +681,9 @@ bool parse_hebrew_date_text(std::string_view text, std::int32_t millennium, hebr
   one_byte_text one_byte;
   if (!to_one_byte_form(text, one_byte, problem)) return false;
   date = {};
-  const word_list words = split_words(one_byte.view());
+  std::size_t head = 0;
+  if (!read_gregorian_head(one_byte.view(), date, head, problem)) return false;
+  const word_list words = split_words(one_byte.view().substr(head));
   if (!words.too_many && parse_words(words, millennium, date)) return true;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (is_date_word(words[i])) continue;
@@ -570,7 +728,7 @@ bool parse_hebrew_month(std::string_view text, std::int32_t millennium, hebrew_d
     return true;
   }
   if (parse_hebrew_date_text("1 " + std::string(text), millennium, date, problem) &&
-      date.weekday == 0) {
+      date.weekday == 0 && !date.gregorian_given) {
     date.day = 0;
     return true;
   }
@@ -607,10 +765,28 @@ bool resolve_hebrew_date(const hebrew_date_text& named, day_number& number, hebr
   }
   // A day number the calendar itself gave, so inside its range.
   hebrew_date_from_day_number(number, date);
+  // Made only for a message: "15 Nisan 5785".
+  const auto named_date = [&named] {
+    return std::to_string(named.day) + " " + latin_month_name(named.month) + " " +
+           std::to_string(named.year);
+  };
   if (named.weekday != 0 && date.weekday != named.weekday) {
-    problem = "wrong weekday: " + std::to_string(named.day) + " " + latin_month_name(named.month) +
-              " " + std::to_string(named.year) + " is a " + weekday_english_name(date.weekday) +
+    problem = "wrong weekday: " + named_date() + " is a " + weekday_english_name(date.weekday) +
               ", not a " + weekday_english_name(named.weekday);
+    return false;
+  }
+  if (!named.gregorian_given) return true;
+  const std::int64_t day = host_day_of_day_number(number);
+  if (named.gregorian_weekday != 0 && named.gregorian_weekday != date.weekday &&
+      day == named.gregorian_day) {
+    problem = "wrong weekday: " + iso_date_of_host_day(day) + " is a " +
+              weekday_english_name(date.weekday) + ", not a " +
+              weekday_english_name(named.gregorian_weekday);
+    return false;
+  }
+  if (day != named.gregorian_day) {
+    problem = "the dates disagree: " + named_date() + " is " + iso_date_of_host_day(day) +
+              ", not " + iso_date_of_host_day(named.gregorian_day);
     return false;
   }
   return true;

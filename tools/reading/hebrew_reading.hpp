@@ -8,10 +8,19 @@
 //                             own sentence
 //   ט"ו ניסן ה'תשפ"ה          Hebrew letters as the format writes them, in
 //   ראשון ט"ו ניסן תשפ"ה      UTF-8 or Windows-1255, with any geresh and
-//   יום ראשון, ט"ו בניסן      gershayim (ASCII, U+05F3/U+05F4, U+2019/U+201D),
-//                             with or without points and cantillation marks,
-//                             ב before the month, a weekday (which must then
-//                             agree) with or without יום
+//   יום ראשון, ט"ו בניסן      gershayim (ASCII, U+05F3/U+05F4, U+2019/U+201D,
+//   ט''ו בשבט תשפ''ו           two apostrophes), with or without points and
+//   כ"ב בטבת התשפ"ז            cantillation marks, ב before the month, a weekday
+//   ט"ו לחודש ניסן שנת תשפ"ה   (which must then agree) with or without יום, the
+//                             year's thousands as ה without a geresh, לחודש
+//                             before the month, שנת before the year; Menachem
+//                             Av and Mar Heshvan in two words or with a dash
+//   1/1/2025 1st of Tevet, 5785               the lines of hebcal -d (-e: 1.1.2025)
+//   Friday, 1 January 2027, כ"ב בטבת התשפ"ז   and of hdate: the Gregorian date
+//                             first, which the Hebrew date must then name
+//
+// Years and days ending in 15 and 16 are read in either spelling: ט"ו and
+// ט"ז, as people write them, or י"ה and י"ו, as the module's field does.
 //
 // Month codes are the calendar engine's: 1 Tishri, 2 Heshvan, 3 Kislev,
 // 4 Tevet, 5 Shevat, 6 Adar (common years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -36,6 +45,11 @@ struct hebrew_date_text {
   std::int32_t month = 0;    // a month code, 1 to 14
   std::int32_t day = 0;      // as written, not yet checked against the month
   std::int32_t weekday = 0;  // 1 = Sunday .. 7 = Saturday, 0 when not written
+  // A Gregorian date written before it (hebcal -d, hdate), which the Hebrew
+  // date must name: its host day count and the weekday written with it.
+  bool gregorian_given = false;
+  std::int64_t gregorian_day = 0;
+  std::int32_t gregorian_weekday = 0;
 };
 
 // The year, month and day a text names (in any form above), or false with the

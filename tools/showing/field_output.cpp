@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "tools/program/module_report.hpp"
 #include "tools/reading/date_reading.hpp"
@@ -13,6 +15,15 @@
 namespace qorvelin::tools {
 
 namespace {
+
+// An argument that names a file was most likely meant as one: the refusal
+// says how to read it. Out of the way of the inputs that are read.
+[[gnu::cold, gnu::noinline]] void add_file_hint(std::string_view text, std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(std::u8string(text.begin(), text.end()), error)) {
+    problem += "; to read the dates in the file, use -f " + quoted(text, '\'');
+  }
+}
 
 // Messages in the output's encoding; --hex writes them in UTF-8.
 output_form message_form(output_form form) {
@@ -54,7 +65,10 @@ field_output::~field_output() {
 
 reading_outcome field_output::read_input(std::string_view text, std::uint64_t line) {
   read_date(text, options_, reading_);
-  if (reading_.outcome == reading_outcome::refused) fail(line, reading_.problem);
+  if (reading_.outcome == reading_outcome::refused) {
+    if (line == 0) add_file_hint(text, reading_.problem);
+    fail(line, reading_.problem);
+  }
   // An argument's hint each time; a stream's once, at its first line that
   // reads as a Hebrew date: on every line it would cost the filter a message
   // a line, and bury the other messages.
@@ -102,9 +116,22 @@ bool field_output::field_of_input(std::string_view text, std::uint64_t line,
   return true;
 }
 
-void field_output::write_delimited_field(std::string_view text, std::uint64_t line) {
+void field_output::write_delimited_field(std::string_view text, std::string_view as_it_came,
+                                         std::uint64_t line) {
   std::span<const text_run> runs;
-  if (!field_of_input(text, line, runs)) runs = {};
+  if (!field_of_input(text, line, runs)) {
+    runs = {};
+  } else if (reading_.outcome == reading_outcome::empty) {
+    out_.input(as_it_came);
+    return;
+  } else if (template_ == nullptr && !options_.width_given) {
+    // A cell holds the date alone; the padding to a width is for columns of
+    // fixed width, which -w asks for.
+    std::string_view& field = runs_[0].bytes;
+    std::size_t blanks = 0;
+    while (blanks < field.size() && field[blanks] == ' ') ++blanks;
+    field.remove_prefix(blanks);
+  }
   out_.delimited_field(runs, options_.delimiter);
 }
 
@@ -121,13 +148,22 @@ bool field_output::field_of_reading(std::string_view text, std::uint64_t line,
   return true;
 }
 
+// The instant only for a template that shows it: a plain date's asks the
+// local zone.
+bool field_output::write_timed_template(const hebrew_date& date) {
+  local_instant instant;
+  return local_instant_of(reading_, instant, problem_) &&
+         template_->write(date, reading_.day, instant, runs_, problem_);
+}
+
 bool field_output::fill_template(std::string_view text, std::uint64_t line) {
   hebrew_date date{};
   if (!hebrew_date_of_reading(reading_, date)) {
     fail(line, quoted(text) + ": " + outside_range_text());
     return false;
   }
-  if (!template_->write(date, reading_.day, runs_, problem_)) {
+  if (template_->shows_time() ? !write_timed_template(date)
+                              : !template_->write(date, reading_.day, runs_, problem_)) {
     fail(line, quoted(text) + ": " + problem_);
     return false;
   }
@@ -151,7 +187,7 @@ bool field_output::write_value(std::string_view text, std::uint64_t line) {
     out_.ascii("\n");
   } else {
     if (tables_++ > 0) out_.ascii("\n");
-    write_table_heading(text);
+    write_table_heading();
     for (std::int32_t width = 1; width <= hebdate_max_width; ++width) {
       std::string_view field;
       if (!format(text, line, value, width, field)) return false;
@@ -198,9 +234,10 @@ void field_output::write_gregorian(std::string_view after) {
   out_.ascii(after);
 }
 
-// "2020-09-19, day count 22177"; for a Hebrew input, which may not be
-// ASCII, the date it names: "15 Nisan 5785, 2025-04-13, day count 23844".
-void field_output::write_table_heading(std::string_view text) {
+// The date read, never the word typed ("today", "2020/9/19"): "2020-09-19,
+// day count 22177"; for a Hebrew input the Hebrew date first, in Latin
+// letters: "15 Nisan 5785, 2025-04-13, day count 23844".
+void field_output::write_table_heading() {
   if (options_.kind == input_kind::day_counts) {
     out_.ascii("day count ");
     write_number(reading_.value);
@@ -210,10 +247,9 @@ void field_output::write_table_heading(std::string_view text) {
   if (reading_.hebrew_read) {
     const hebrew_date& date = reading_.hebrew;
     out_.ascii(std::to_string(date.day) + " " + latin_month_name(date.month) + " " +
-               std::to_string(date.year) + ", " + iso_date_of_host_day(reading_.day));
-  } else {
-    out_.utf8(text);  // as typed
+               std::to_string(date.year) + ", ");
   }
+  out_.ascii(iso_date_of_host_day(reading_.day));
   out_.ascii(", day count ");
   write_number(reading_.day);
   out_.ascii("\n");

@@ -39,9 +39,12 @@ class field_output {
   // an argument. False when it failed and nothing was written.
   bool write_input(std::string_view text, std::uint64_t line);
   // The field of one input as a field of a delimited record, quoted as the
-  // text written needs; empty after a message when the input fails, and
-  // empty with none for an empty cell, which is kept.
-  void write_delimited_field(std::string_view text, std::uint64_t line);
+  // text written needs, without the module's leading blanks unless -w asks
+  // for its width; empty after a message when the input fails. An empty or
+  // blank cell is missing data, not a fault: `as_it_came` is written for it,
+  // with no message.
+  void write_delimited_field(std::string_view text, std::string_view as_it_came,
+                             std::uint64_t line);
   // The end of a stream of lines: the count of the lines whose hint was
   // given at the first of them alone.
   void end_of_stream();
@@ -97,8 +100,10 @@ class field_output {
   bool field_of_reading(std::string_view text, std::uint64_t line, std::span<const text_run>& runs);
   // +FORMAT's text of reading_ in `runs_`; false after a message.
   bool fill_template(std::string_view text, std::uint64_t line);
+  // The same for a template that shows the time; false with problem_.
+  bool write_timed_template(const hebrew_date& date);
   void write_gregorian(std::string_view after);
-  void write_table_heading(std::string_view text);
+  void write_table_heading();
   // A number in the digits std::to_chars writes.
   template <typename number>
   void write_number(number value);

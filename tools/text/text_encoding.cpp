@@ -1,6 +1,8 @@
 #include "tools/text/text_encoding.hpp"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace qorvelin::tools {
 
@@ -65,7 +67,34 @@ std::size_t utf8_sequence_length(std::string_view text) {
   return utf8_sequence(text, value);
 }
 
+namespace {
+
+// Whether no byte has its top bit set: eight bytes a step, the last step
+// over the last eight, so that the number of steps hardly changes from one
+// line of a file to the next (stdin_speed.py, rows csv and tsv). plain:
+//   std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; })
+bool all_ascii(std::string_view text) {
+  constexpr std::uint64_t top_bits = 0x8080808080808080;  // of each of eight bytes
+  std::uint64_t eight = 0;
+  if (text.size() < sizeof eight) {
+    for (const char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  }
+  std::uint64_t seen = 0;
+  for (std::size_t at = 0; at + sizeof eight <= text.size(); at += sizeof eight) {
+    std::memcpy(&eight, text.data() + at, sizeof eight);
+    seen |= eight;
+  }
+  std::memcpy(&eight, text.data() + text.size() - sizeof eight, sizeof eight);
+  return ((seen | eight) & top_bits) == 0;
+}
+
+}  // namespace
+
 bool is_valid_utf8(std::string_view text) {
+  if (all_ascii(text)) return true;  // most of what is checked: a data file's records
   while (!text.empty()) {
     const std::size_t length = utf8_sequence_length(text);
     if (length == 0) return false;
