@@ -463,8 +463,8 @@ def check_format_oracle(r, _):
             if len(got_pieces) != len(wanted_pieces):
                 r.expect(f"TZ={zone} {day}: pieces", len(got_pieces), len(wanted_pieces))
                 continue
-            for (spec, _), got, want in zip(pairs, got_pieces, wanted_pieces):
-                r.expect(f"TZ={zone} {day} {spec}", got, want)
+            for (conversion, _), got, want in zip(pairs, got_pieces, wanted_pieces):
+                r.expect(f"TZ={zone} {day} {conversion}", got, want)
 
 
 class Runner:
