@@ -122,7 +122,8 @@ void field_output::write_delimited_field(std::string_view text, std::string_view
   if (!field_of_input(text, line, runs)) {
     runs = {};
   } else if (reading_.outcome == reading_outcome::empty) {
-    out_.input(as_it_came);
+    // An appended column's cell is no text at all, whose data may be null.
+    if (!as_it_came.empty()) out_.input(as_it_came);
     return;
   } else if (template_ == nullptr && !options_.width_given) {
     // A cell holds the date alone; the padding to a width is for columns of
