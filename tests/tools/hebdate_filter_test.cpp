@@ -13,6 +13,7 @@
 #include "tools/reading/delimited_record.hpp"
 #include "tools/reading/gregorian_reading.hpp"
 #include "tools/reading/line_reader.hpp"
+#include "tools/text/output_writer.hpp"
 #include "tools/text/quoting.hpp"
 
 namespace qorvelin::tools {
@@ -105,6 +106,33 @@ TEST(field_column, fields_written_in_quotes_when_they_need_them) {
     EXPECT_EQ(field_text(std::string_view(out).substr(place.begin, place.end - place.begin)),
               c.text)
         << quoted(out);
+  }
+}
+
+// A padded field written without its blanks, converted whole and the blanks
+// taken back, gives the bytes of the cell written as it is, in every form,
+// with and without quotes, for every count of blanks a field can have.
+TEST(field_column, a_padded_field_the_same_as_its_cell) {
+  const std::string_view texts[] = {"\xF9\xE1\xFA \xE0' \xFA\xF9\xF8\xE9 \xE4'\xFA\xF9\xF4\"\xE0",
+                                    "\xE0'/\xE0'/\xF4\"\xE0", "\xE0", "a,b"};
+  for (const std::string_view text : texts) {
+    for (std::size_t blanks = 0; blanks <= 30; ++blanks) {
+      const std::string padded = std::string(blanks, ' ') + std::string(text);
+      for (const output_form form :
+           {output_form::utf8, output_form::windows_1255, output_form::hex}) {
+        for (const char delimiter : {',', '\t'}) {
+          output_writer plain(nullptr, form);
+          output_writer padded_way(nullptr, form);
+          plain.ascii("x,");
+          padded_way.ascii("x,");
+          const text_run cell{text_kind::windows_1255, text};
+          plain.delimited_field(std::span<const text_run>(&cell, 1), delimiter);
+          padded_way.delimited_padded_field(padded, blanks, delimiter);
+          EXPECT_EQ(padded_way.gathered(), plain.gathered())
+              << quoted(padded) << " blanks " << blanks << " delimiter " << int{delimiter};
+        }
+      }
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 #include "tools/showing/field_output.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +26,27 @@ namespace {
   if (std::filesystem::is_regular_file(std::u8string(text.begin(), text.end()), error)) {
     problem += "; to read the dates in the file, use -f " + quoted(text, '\'');
   }
+}
+
+// The blanks that right-justify a field, read eight bytes at a time: their
+// count changes from date to date, and a loop's exit on the first letter is
+// mispredicted on most lines.
+//   plain: while (blanks < field.size() && field[blanks] == ' ') ++blanks;
+//   (scripts/stdin_speed.py: csv)
+std::size_t leading_blanks(std::string_view field) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+  std::size_t blanks = 0;
+  for (; field.size() - blanks >= sizeof eight_blanks; blanks += sizeof eight_blanks) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, field.data() + blanks, sizeof word);
+    // Byte i of the field is bits 8i to 8i + 7 of the word.
+    if (const std::uint64_t differs = word ^ eight_blanks; differs != 0) {
+      return blanks + static_cast<std::size_t>(std::countr_zero(differs)) / 8;
+    }
+  }
+  while (blanks < field.size() && field[blanks] == ' ') ++blanks;
+  return blanks;
 }
 
 // Messages in the output's encoding; --hex writes them in UTF-8.
@@ -128,10 +152,9 @@ void field_output::write_delimited_field(std::string_view text, std::string_view
   } else if (template_ == nullptr && !options_.width_given) {
     // A cell holds the date alone; the padding to a width is for columns of
     // fixed width, which -w asks for.
-    std::string_view& field = runs_[0].bytes;
-    std::size_t blanks = 0;
-    while (blanks < field.size() && field[blanks] == ' ') ++blanks;
-    field.remove_prefix(blanks);
+    const std::string_view field = runs_[0].bytes;
+    out_.delimited_padded_field(field, leading_blanks(field), options_.delimiter);
+    return;
   }
   out_.delimited_field(runs, options_.delimiter);
 }

@@ -19,6 +19,8 @@ namespace qorvelin::tools {
 namespace {
 constexpr std::size_t chunk_size = 64 * 1024;
 constexpr char quote = '"';
+// A padded field longer than this (a wide -w) takes the plain way.
+constexpr std::size_t largest_padded_field = 256;
 }  // namespace
 
 char* spell_hex_bytes(std::string_view bytes, char* to) {
@@ -191,6 +193,27 @@ void output_writer::delimited_field(std::span<const text_run> runs, char delimit
   ascii("\"");
   for (const text_run& run : runs) with_quotes_doubled(run);
   ascii("\"");
+}
+
+void output_writer::delimited_padded_field(std::string_view field, std::size_t blanks,
+                                           char delimiter) {
+  const text_run cell{text_kind::windows_1255, field.substr(blanks)};
+  const std::span<const text_run> runs(&cell, 1);
+  if (form_ != output_form::utf8 || field.size() > largest_padded_field) {
+    delimited_field(runs, delimiter);
+    return;
+  }
+  const bool quoted = needs_quotes(runs, delimiter);
+  // Room for all of it first, so that nothing is written out between the
+  // conversion and the taking back.
+  room(windows_1255_to_utf8::room_for(2 * field.size()) + 2);
+  if (quoted) pending_[used_++] = quote;
+  char* const start = pending_.data() + used_;
+  char* const end = (quoted ? quoting_converter_ : converter_).convert(field, start);
+  const auto written = static_cast<std::size_t>(end - start);
+  std::memmove(start, start + blanks, written - blanks);
+  used_ += written - blanks;
+  if (quoted) pending_[used_++] = quote;
 }
 
 void output_writer::make_room(std::size_t size) {

@@ -80,6 +80,13 @@ class output_writer {
   // The same as a field of a delimited record with `delimiter`: in quotes,
   // each quote doubled, when the text written needs them.
   void delimited_field(std::span<const text_run> runs, char delimiter);
+  // The module's right-justified `field` as delimited_field() writes it
+  // without its first `blanks` bytes, which are blanks. The whole field is
+  // converted and the blanks' bytes (one each) taken back after it: its
+  // length is the same on every line, where the cells' lengths vary and the
+  // converter's loop with them.
+  //   plain: delimited_field() of field.substr(blanks)   (scripts/stdin_speed.py: csv)
+  void delimited_padded_field(std::string_view field, std::size_t blanks, char delimiter);
 
   // A field written in place and its line end: line_room gives room for a
   // field of up to `size` Windows-1255 bytes, line_written(length) takes the
