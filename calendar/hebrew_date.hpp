@@ -54,13 +54,21 @@
 //                  kind.
 //   week slice     a sixteenth of the week, by the top four bits of a scaled
 //                  place; each holds at most one point of its leap pattern.
+//   cycle bucket   a sixty-fourth of a 19-year cycle, counted in parts from
+//                  the start of day number 0, by the top six bits of a day's
+//                  place in its cycle; its entry names the estimate of each
+//                  day whose first part lies in it (calendar/cycle_buckets.hpp).
+//   estimate       the year index a day's cycle bucket names: the day's own
+//                  year or the next, whose 1 Tishri is then at most
+//                  `estimate_lead_days` (107) days after the day.
 //   since          a day's count from the Sunday of the estimated year's
 //                  new-year week, plus a lead (`row_lead`) that keeps the
-//                  last weeks of the year before at or above 0.
+//                  last months of the year before at or above 0.
 //   day row        sixteen consecutive counts of one year shape, from a
 //                  multiple of 16: at most one month starts in it, so the
 //                  row gives the month and day of each of its counts with
-//                  one comparison.
+//                  one comparison. Where a shape's rows begin in the table
+//                  also gives its new-year offset.
 //
 // Month codes: 1 Tishri, 2 Heshvan, 3 Kislev, 4 Tevet, 5 Shevat, 6 Adar (common
 // years), 13 Adar I and 14 Adar II (leap years), 7 Nisan, 8 Iyar, 9 Sivan,
@@ -74,6 +82,7 @@
 //   calendar/molad.hpp         late molads, the postponement thresholds
 //   calendar/year_cases.hpp    the cases of year, by week slices
 //   calendar/month_starts.hpp  where each month begins, by month table
+//   calendar/cycle_buckets.hpp a day's cycle, and its estimate by buckets
 //   calendar/month_rows.hpp    the year shapes, and their days by rows of 16
 //   this header                hebrew_date_from_day_of_year,
 //                              hebrew_date_from_day_number, and the way back:
@@ -83,24 +92,28 @@
 //
 // How a day number becomes a date, by integer arithmetic and without a table
 // by year or by day:
-//  1. The mean years of 235 / 19 months that have passed 26 days after the
-//     day give its year index or the one after it: the high half of one
-//     multiplication.
-//  2. That year's month count and leap phase come from one 64-bit product
-//     (calendar/molad.hpp); the late molad's week and its scaled place both
-//     come from one more product of the count, without the molad in parts.
+//  1. One product of the day number gives its 19-year cycle (the high half)
+//     and its place in the cycle (the low half, a binary fraction). The
+//     place's cycle bucket names the estimate, the day's year or the next,
+//     in one 64-bit entry with the estimate's leap pattern and its late
+//     molad from the cycle's start (calendar/cycle_buckets.hpp).
+//  2. The late molad's week and its scaled place are the cycle's, from one
+//     more product of the cycle, plus the entry's: the year's month count
+//     and the molad in parts are never computed.
 //  3. The postponement rules are three thresholds on that place, set by the
 //     year's leap phase; with the next year's, six points split the week into
 //     the seven cases of year the leap pattern allows. The week slice the
 //     place falls in, with at most one point, gives the case's year shape by
-//     one lookup and one test (calendar/month_rows.hpp).
+//     one lookup and one test, as where the shape's day rows begin
+//     (calendar/month_rows.hpp).
 //  4. The day's count from the Sunday of that year's new-year week picks a
 //     day row of the shape, which gives the month and the day with one
-//     comparison: one load, one test.
-//  5. A day before the estimated year's 1 Tishri (about one in 25) is in that
-//     row too, in the year before's Elul or on its 30 Av, which are the same
-//     in every year, so no second year is computed; the row's month says
-//     which year. The weekday comes from the day number.
+//     comparison: one address, a few loads, one test.
+//  5. A day before the estimated year's 1 Tishri (about one in nine) is in
+//     that row too, in the year before's Sivan, Tammuz, Av or Elul, which
+//     are the same in every year, so no second year is computed; the count
+//     of the shape's 1 Tishri, which comes with its rows, says which year.
+//     The weekday comes from the day number.
 // The way back (and hebrew_date_from_day_of_year) uses the same molads and
 // cases with the month tables of calendar/month_starts.hpp. The tables the
 // conversions read are derived at compile time from the calendar's
@@ -113,6 +126,7 @@
 #include <limits>
 
 #include "calendar/calendar_types.hpp"
+#include "calendar/cycle_buckets.hpp"
 #include "calendar/molad.hpp"
 #include "calendar/month_rows.hpp"
 #include "calendar/month_starts.hpp"
@@ -156,42 +170,12 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
   return out;
 }
 
-namespace detail {
-
-// Mean years of 235 / 19 months that have passed by the end of day d - 1 +
-// year_estimate_lead: the index of the year that holds day d, or of the one
-// after it. New years fall from 26 days before to 3 days after a line of
-// mean years through the molads, so a lead of 26 days is never short (the
-// test of every year's first and last day over the whole day-number domain
-// shows it) and leaves about one day in 25 to the year before.
-inline constexpr std::int32_t year_estimate_lead = 26;
-inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
-
-// The estimate by one multiplication, its high half: the scale is 2^64
-// times the mean years a day, rounded up, so the estimate is never below the
-// exact one, and above it by far less than a day over the whole domain,
-// which the 26 days can lose only where the year after is the answer anyway.
-//   plain: (d + year_estimate_lead) * parts_per_day * 19 / cycle_parts
-//          (calendar_bench: hebrew_date_from_day_number_chained)
-inline constexpr std::int32_t year_estimate_shift = 64;
-inline constexpr std::uint64_t year_estimate_scale = static_cast<std::uint64_t>(
-    ((wide_product{1} << year_estimate_shift) * (19 * parts_per_day) + cycle_parts - 1) /
-    cycle_parts);
-constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
-  return static_cast<std::int32_t>(
-      wide_product{static_cast<std::uint32_t>(d) + std::uint32_t{year_estimate_lead}} *
-          year_estimate_scale >>
-      year_estimate_shift);  // [0, 5 879 542]
-}
-
-}  // namespace detail
-
 // Date of day number `d` (>= 1).
 //
 // The year is the estimate's, or the one before when the estimate's new year
 // is still to come; both come from the estimate's Tishri molad alone: its
 // week and its case give the day's row, and a day of the year before lies in
-// that year's Elul or on its 30 Av, which the rows hold too.
+// that year's last four months, which the rows hold too.
 //   hebrew_date_from_day_number(2109667, h)  -> {1, 29, 12, 0, 5776}: 5777 begins
 //       on Monday, two days after its Saturday molad
 //   hebrew_date_from_day_number(8678273, h)  -> {3, 29, 1, 0, 23761}
@@ -201,40 +185,32 @@ constexpr std::int32_t estimate_year(day_number d /* >= 1 */) {
 //   plain: constexpr without the attribute   (calendar_bench: hebrew_date_from_day_number_chained)
 [[gnu::always_inline]] constexpr hebrew_date& hebrew_date_from_day_number(day_number d,
                                                                           hebrew_date& out) {
-  const std::int32_t estimate = detail::estimate_year(d);  // the year's index or the next one's
-  const detail::year_months months = detail::months_before_year(estimate);
-  const detail::split_late_week molad =
-      detail::late_week_of_months(static_cast<std::uint32_t>(months.before));
-  // The slice: the leap pattern's first from the phase bucket, plus the top
-  // bits of the scaled place.
-  const detail::shape_slice& slice =
-      detail::shape_slices[detail::first_slice_of_bucket[detail::phase_bucket(
-                               months.phase_fraction)] +
-                           static_cast<std::size_t>(molad.scaled >> detail::week_slice_shift)];
-  //   plain: since = d + row_lead - 7 * (molad.month_weeks + molad.rest_weeks)
-  //          (calendar_bench: hebrew_date_from_day_number_chained)
-  const std::uint64_t early =
-      static_cast<std::uint64_t>(d) + detail::row_lead - 7 * molad.month_weeks;
-  const auto since = static_cast<std::int32_t>(early - 7 * molad.rest_weeks);  // [0, 422]
-  const auto row = static_cast<std::uint32_t>(since) >> detail::row_day_bits;  // [0, 26]
-  //   plain: the case from the point on if week_fraction(molad.scaled) >= slice.from
-  //          (calendar_bench: hebrew_date_from_day_number_chained)
-  const std::uint32_t first_row =
-      detail::select_at_or_after(detail::week_fraction(molad.scaled), slice.from,
-                                 slice.first_row_after, slice.first_row_before);
-  const detail::day_row& at = detail::day_rows[first_row + row];
-  //   plain: the month and base from the start on if since >= at.from
-  //          (calendar_bench: hebrew_date_from_day_number_chained)
-  const std::uint32_t month =
-      detail::select_at_or_after(since, at.from, at.month_after, at.month_before);
-  const auto base = static_cast<std::int32_t>(detail::select_at_or_after(
-      since, at.from, static_cast<std::uint32_t>(std::int32_t{at.base_after}),
-      static_cast<std::uint32_t>(std::int32_t{at.base_before})));
+  const detail::day_in_cycle at = detail::cycle_of_day(d);
+  const detail::cycle_bucket bucket =
+      detail::cycle_bucket_entries[at.in_cycle >> detail::cycle_bucket_shift];
+  const detail::late_week molad = detail::late_week_of_cycle(at.cycle, bucket);
+  const std::uint64_t since =
+      std::uint64_t{static_cast<std::uint32_t>(d)} + detail::row_lead - 7 * molad.weeks;  // [0, 510]
+  const std::uint64_t first_row =
+      detail::first_row_of_slice(detail::slices_of_bucket(bucket),
+                                 molad.scaled >> detail::week_slice_shift,
+                                 detail::week_fraction(molad.scaled));
+  // The estimate, or the year before while the estimate's 1 Tishri is to come.
+  const std::uint32_t year_before = since < detail::new_year_count_of_row(first_row) ? 1 : 0;
+  const std::uint32_t year = detail::kept_apart(
+      static_cast<std::uint32_t>(19 * at.cycle + detail::bucket_estimate(bucket)) + 1 - year_before);
+  const detail::month_and_day found = detail::month_and_day_of_row(
+      detail::rows_of_count(since), first_row, static_cast<std::uint32_t>(since));
+  // What the reads give, said to gcc, so that the bytes need no extension.
+  //   plain: without   (calendar_bench: hebrew_date_from_day_number_chained)
+  if (found.day < 1 || found.day > 30 || found.month < 1 || found.month > 14) {
+    __builtin_unreachable();
+  }
   out.weekday = static_cast<std::uint8_t>(d % 7 + 1);
-  out.day = static_cast<std::uint8_t>(since - base);  // [1, 30]
-  out.month = static_cast<std::uint8_t>(month & detail::month_code_mask);
+  out.day = static_cast<std::uint8_t>(found.day);
+  out.month = static_cast<std::uint8_t>(found.month);
   out.reserved = 0;
-  out.year = estimate + 1 - static_cast<std::int32_t>(month >> detail::month_code_bits);
+  out.year = static_cast<std::int32_t>(year);
   return out;
 }
 

@@ -149,6 +149,19 @@ constexpr std::uint32_t select_at_or_after(std::int32_t value, std::int32_t thre
 #endif
 }
 
+// `value` as it stands, through an empty asm that gcc cannot see into. The
+// conversion's year is ready before its month and day, and gcc 12 otherwise
+// folds the year's last subtraction into what the caller adds after the
+// month and day (calendar_bench's sum of the four fields), which puts it
+// back on the chain.
+//   plain: value   (calendar_bench: hebrew_date_from_day_number_chained)
+constexpr std::uint32_t kept_apart(std::uint32_t value) {
+#if defined(__x86_64__)
+  if (!std::is_constant_evaluated()) asm("" : "+r"(value));
+#endif
+  return value;
+}
+
 // The new-year offset of a late molad at `place` parts into its week.
 constexpr std::int32_t new_year_offset(std::int32_t place /* [0, 181439] */,
                                        const phase_rules& rules) {
@@ -234,55 +247,7 @@ constexpr weeks_and_place_in_week weeks_and_place_of_months(
   return weeks_and_place_in_week{late / parts_per_week, late * week_scale};
 }
 
-// The same late molad's week and scaled place from one 64-bit by 64-bit
-// product of the month count, without the molad in parts: a mean month is
-// weeks_per_month whole weeks and month_rest_parts, and a whole week times
-// week_scale is 2^64 plus week_scale_excess, so the late molad times
-// week_scale is weeks_per_month times the count in the high half plus the
-// count times month_scaled plus epoch_scaled, both below 2^64. The high half
-// of that sum is the rest of the week count, its low half the scaled place,
-// exactly as weeks_and_place_of_months gives them; the place no longer waits
-// for the molad in parts, nor the week for a division.
-//   plain: weeks_and_place_of_months(before)
-//          (calendar_bench: hebrew_date_from_day_number_chained)
-inline constexpr std::uint64_t weeks_per_month = mean_month_parts / parts_per_week;   // 4
-inline constexpr std::uint64_t month_rest_parts = mean_month_parts % parts_per_week;  // 39673
-inline constexpr std::uint64_t month_scaled =
-    month_rest_parts * week_scale + weeks_per_month * week_scale_excess;  // < 2^62
-inline constexpr std::uint64_t epoch_scaled = std::uint64_t{late_epoch_parts} * week_scale;
 __extension__ using wide_product = unsigned __int128;
-static_assert(wide_product{month_rest_parts} * week_scale + weeks_per_month * week_scale_excess <
-                  (wide_product{1} << 62) &&
-              wide_product{late_epoch_parts} * week_scale < (wide_product{1} << 64) &&
-              wide_product{parts_per_week} * week_scale ==
-                  (wide_product{1} << 64) + week_scale_excess);
-struct split_late_week {
-  std::uint64_t month_weeks;  // weeks_per_month times the count
-  std::uint64_t rest_weeks;   // the rest of the week count
-  std::uint64_t scaled;       // week_scale * late mod 2^64
-};
-constexpr split_late_week late_week_of_months(std::uint32_t before /* [0, 72 720 652] */) {
-  // Each half by its own expression, the low one wrapping: a 128-bit value
-  // kept whole would be spilled to the stack by gcc 12.
-  const std::uint64_t scaled = std::uint64_t{before} * month_scaled + epoch_scaled;
-  const auto rest =
-      static_cast<std::uint64_t>((wide_product{before} * month_scaled + epoch_scaled) >> 64);
-  return split_late_week{weeks_per_month * before, rest, scaled};
-}
-// The two forms agree at the ends of the count and across a stretch of it.
-consteval bool late_weeks_match_the_plain_form() {
-  for (const std::uint32_t from : {0u, 36360000u, 72718652u}) {
-    for (std::uint32_t before = from; before <= from + 2000; ++before) {
-      const weeks_and_place_in_week plain = weeks_and_place_of_months(before);
-      const split_late_week fast = late_week_of_months(before);
-      if (plain.week != fast.month_weeks + fast.rest_weeks || plain.scaled != fast.scaled) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-static_assert(late_weeks_match_the_plain_form());
 
 constexpr std::int32_t week_fraction(std::uint64_t scaled) {
   return static_cast<std::int32_t>(scaled >> week_fraction_shift);  // [0, 2^31)

@@ -3,14 +3,17 @@
 // pattern, the week slices again with the case before and from each slice's
 // point named by its year shape, and for each of the fourteen year shapes a
 // row by sixteenths of its days, counted from the Sunday of the new-year week
-// with a lead that takes in the end of the year before. Derived at compile
-// time from the cases of calendar/year_cases.hpp and the month tables of
-// calendar/month_starts.hpp, and checked against them day by day.
+// with a lead that takes in the end of the year before; and the cycle buckets
+// of calendar/cycle_buckets.hpp, which name their patterns' slices. Derived at
+// compile time from the cases of calendar/year_cases.hpp and the month tables
+// of calendar/month_starts.hpp, and checked against them day by day.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "calendar/calendar_types.hpp"
+#include "calendar/cycle_buckets.hpp"
 #include "calendar/molad.hpp"
 #include "calendar/month_starts.hpp"
 #include "calendar/record_layout.hpp"
@@ -51,44 +54,52 @@ static_assert(year_shape_keys_of_cases[year_shape_count - 1].offset != 0);
 
 // The count a row is read by (`since`): days from the Sunday of the
 // estimated year's new-year week, plus row_lead. The estimate is the year or
-// the one after it; when it is the one after, the day lies at most 30 days
-// before its 1 Tishri (the exhaustive tests find the first day of every
-// year's estimate), and so in Elul (29 days) or on 30 Av, which have those
-// lengths in every year: the rows hold them too, and no second year is
-// computed. The lead keeps the count positive for any day up to row_lead + 1
-// days before 1 Tishri, whatever the new-year offset.
+// the one after it; when it is the one after, the day lies at most
+// estimate_lead_days before its 1 Tishri (calendar/cycle_buckets.hpp), so in
+// the year before's Sivan, Tammuz, Av or Elul, which have the same lengths in
+// every year: the rows hold them too, and no second year is computed. The
+// lead keeps the count at or above 0 for any day up to row_lead + 1 days
+// before 1 Tishri, whatever the new-year offset.
 //   plain: d < year.first ? the date of the year before : the date in the year
 //          (calendar_bench: hebrew_date_from_day_number_chained)
-inline constexpr std::int32_t row_lead = 32;
+inline constexpr std::int32_t row_lead = estimate_lead_days;
 inline constexpr std::int32_t row_day_bits = 4;  // a row holds 16 days
 inline constexpr std::int32_t row_days = 1 << row_day_bits;
 inline constexpr std::int32_t longest_year = 385;
 inline constexpr std::int32_t rows_per_shape =
-    (row_lead + 6 + longest_year - 1) / row_days + 1;  // 27
-inline constexpr std::int32_t elul_days = 29;
-inline constexpr std::int32_t av_days = 30;
-inline constexpr std::uint8_t elul_code = 12;
-inline constexpr std::uint8_t av_code = 11;
-static_assert(row_lead + 6 <= elul_days + av_days);
+    (row_lead + 6 + longest_year - 1) / row_days + 1;  // 32, with row_lead 107
+
+// The year before's last months, from Elul back: lengths and codes.
+struct month_before_year {
+  std::uint8_t code;
+  std::int32_t days;
+};
+inline constexpr std::array<month_before_year, 4> months_before_new_year = {
+    {{12, 29}, {11, 30}, {10, 29}, {9, 30}}};
+static_assert(row_lead + 6 <= 29 + 30 + 29 + 30);
 
 // A row of sixteen days holds at most one month's start, since no month is
-// shorter than 29 days: the count at that start (or one never reached), and
-// before it and from it the month and the count minus the day of the month.
-// A month byte carries the month code in its low four bits and, in bit 4,
-// whether the day is of the year before the estimate.
+// shorter than 29 days: the count at that start (or one never reached), the
+// month before it and from it, and the count minus the day of the month
+// before it (from it, that is the start's count minus 1). Whether the day is
+// of the year before the estimate is not in the row: the shape's new-year
+// offset, which its first row's place gives, tells (new_year_offset_of_row).
+// Six bytes, so that the rows stay under the tables' budget with a lead of
+// over three months.
 //   plain: the month from month_start_tables by the day of the year
 //          (calendar_bench: hebrew_date_from_day_number_chained)
-inline constexpr std::int32_t month_code_bits = 4;
-inline constexpr std::uint8_t month_code_mask = (1 << month_code_bits) - 1;
 inline constexpr std::int16_t no_month_start = 0x7fff;
 struct day_row {
   std::int16_t from;          // `since` of the month start in the row, or no_month_start
-  std::uint8_t month_before;  // code | year_before << month_code_bits, before the start
-  std::uint8_t month_after;   // the same from the start on
   std::int16_t base_before;   // since minus the day of the month, before the start
-  std::int16_t base_after;    // the same from the start on
+  std::uint8_t month_before;  // month code, before the start
+  std::uint8_t month_after;   // from the start on
 };
-QORVELIN_RECORD_SIZE(day_row, 8);
+QORVELIN_RECORD_SIZE(day_row, 6);
+QORVELIN_FIELD_AT(day_row, from, 0);
+QORVELIN_FIELD_AT(day_row, base_before, 2);
+QORVELIN_FIELD_AT(day_row, month_before, 4);
+QORVELIN_FIELD_AT(day_row, month_after, 5);
 
 // The date the plain rules give for the day `since` of a shape: its month
 // code, whether it is of the year before, and its day of the month. Days past
@@ -100,9 +111,15 @@ struct day_of_shape {
 };
 consteval day_of_shape plain_day_of_shape(const year_shape_key& shape, std::int32_t since) {
   const month_starts& months = month_start_tables[shape.month_table];
-  const std::int32_t day_in_year = since - row_lead - shape.offset;  // [-38, 425]
-  if (day_in_year < -elul_days) return {av_code, true, day_in_year + elul_days + av_days + 1};
-  if (day_in_year < 0) return {elul_code, true, day_in_year + elul_days + 1};
+  const std::int32_t day_in_year = since - row_lead - shape.offset;  // [-114, 481]
+  if (day_in_year < 0) {
+    std::int32_t end = 0;  // days from the month's end to 1 Tishri
+    for (const month_before_year& month : months_before_new_year) {
+      if (day_in_year >= end - month.days) return {month.code, true, day_in_year - end + month.days + 1};
+      end -= month.days;
+    }
+    return {0, true, 0};  // never: row_lead is checked above
+  }
   const std::int32_t length = month_start(months, 13);
   const std::int32_t t = day_in_year < length ? day_in_year : length - 1;
   const std::int32_t position = month_position_of_day(months, t);
@@ -110,27 +127,58 @@ consteval day_of_shape plain_day_of_shape(const year_shape_key& shape, std::int3
           day_in_year - month_start(months, position) + 1};
 }
 
-using day_row_table = std::array<day_row, year_shape_count * rows_per_shape>;
+// Where each shape's rows begin in day_rows. A shape's first row lies at a
+// byte offset whose remainder by 16 is twice its new-year offset, so that the
+// offset comes with the case's row and no further read: the shapes are laid
+// out by offset, with up to seven unused rows before each offset's first.
+//   plain: shape * rows_per_shape, and the offset from year_shape_keys_of_cases
+//          (calendar_bench: hebrew_date_from_day_number_chained)
+inline constexpr std::uint64_t offset_of_row_mask = 14;
+constexpr std::int32_t new_year_offset_of_row(std::uint64_t first_row /* bytes */) {
+  return static_cast<std::int32_t>((first_row & offset_of_row_mask) / 2);
+}
+// The count of 1 Tishri in the shape whose rows begin at `first_row`.
+constexpr std::uint64_t new_year_count_of_row(std::uint64_t first_row /* bytes */) {
+  return row_lead + static_cast<std::uint64_t>(new_year_offset_of_row(first_row));
+}
+struct day_row_layout {
+  std::array<std::uint16_t, year_shape_count> first_row;  // in bytes
+  std::size_t rows;
+};
+consteval day_row_layout make_day_row_layout() {
+  day_row_layout layout{};
+  std::size_t next = 0;
+  for (const std::uint8_t offset : {1, 2, 4, 6}) {
+    for (std::size_t shape = 0; shape < year_shape_count; ++shape) {
+      if (year_shape_keys_of_cases[shape].offset != offset) continue;
+      while (new_year_offset_of_row(next * sizeof(day_row)) != offset) ++next;
+      layout.first_row[shape] = static_cast<std::uint16_t>(next * sizeof(day_row));
+      next += rows_per_shape;
+    }
+  }
+  layout.rows = next;
+  return layout;
+}
+inline constexpr day_row_layout day_row_places = make_day_row_layout();
+
+using day_row_table = std::array<day_row, day_row_places.rows>;
 consteval day_row_table make_day_rows() {
   day_row_table table{};
   for (std::size_t shape = 0; shape < year_shape_count; ++shape) {
     for (std::int32_t row = 0; row < rows_per_shape; ++row) {
-      day_row& at = table[shape * rows_per_shape + static_cast<std::size_t>(row)];
+      day_row& at = table[day_row_places.first_row[shape] / sizeof(day_row) +
+                          static_cast<std::size_t>(row)];
       const std::int32_t first = row * row_days;
       const day_of_shape start = plain_day_of_shape(year_shape_keys_of_cases[shape], first);
-      const auto month_byte = [](const day_of_shape& x) {
-        return static_cast<std::uint8_t>(x.code | (x.year_before ? 1 << month_code_bits : 0));
-      };
       at.from = no_month_start;
-      at.month_before = at.month_after = month_byte(start);
-      at.base_before = at.base_after = static_cast<std::int16_t>(first - start.day);
+      at.month_before = at.month_after = start.code;
+      at.base_before = static_cast<std::int16_t>(first - start.day);
       for (std::int32_t since = first + 1; since < first + row_days; ++since) {
         const day_of_shape x = plain_day_of_shape(year_shape_keys_of_cases[shape], since);
         if (x.day != 1) continue;
         if (at.from != no_month_start) return day_row_table{};  // two starts: caught below
         at.from = static_cast<std::int16_t>(since);
-        at.month_after = month_byte(x);
-        at.base_after = static_cast<std::int16_t>(since - 1);
+        at.month_after = x.code;
       }
     }
   }
@@ -139,19 +187,23 @@ consteval day_row_table make_day_rows() {
 inline constexpr day_row_table day_rows = make_day_rows();
 
 // The conversion's slices: those of week_slice_table_of_patterns, with each
-// case as the first of its shape's rows in day_rows.
+// case as the byte offset of its shape's first row in day_rows, which the
+// row's address takes as it stands.
 struct shape_slice {
   std::int32_t from;               // week fraction of the slice's point, or never_reached
-  std::uint16_t first_row_before;  // in day_rows, of the case before the point
+  std::uint16_t first_row_before;  // bytes into day_rows, of the case before the point
   std::uint16_t first_row_after;   // of the case from the point on
 };
 QORVELIN_RECORD_SIZE(shape_slice, 8);
+QORVELIN_FIELD_AT(shape_slice, from, 0);
+QORVELIN_FIELD_AT(shape_slice, first_row_before, 4);
+QORVELIN_FIELD_AT(shape_slice, first_row_after, 6);
 using shape_slice_table = std::array<shape_slice, leap_patterns * week_slices>;
 consteval std::uint16_t first_row_of_case(std::uint16_t case_code) {
   for (std::size_t shape = 0; shape < year_shape_count; ++shape) {
     const year_shape_key& key = year_shape_keys_of_cases[shape];
     if (case_code == case_code_step * key.month_table + key.offset) {
-      return static_cast<std::uint16_t>(shape * rows_per_shape);
+      return day_row_places.first_row[shape];
     }
   }
   return 0xffff;
@@ -169,20 +221,85 @@ consteval shape_slice_table make_shape_slices() {
 }
 inline constexpr shape_slice_table shape_slices = make_shape_slices();
 
-// The first of a leap pattern's slices in shape_slices, by the phase bucket:
-// pattern_of_bucket times week_slices, so that the slice's place is one
-// addition of the scaled place's top bits.
-//   plain: pattern_of_year(months) * week_slices
-//          (calendar_bench: hebrew_date_from_day_number_chained)
-using first_slice_table = std::array<std::uint8_t, phase_buckets>;
-consteval first_slice_table make_first_slices() {
-  first_slice_table table{};
-  for (std::size_t bucket = 0; bucket < phase_buckets; ++bucket) {
-    table[bucket] = static_cast<std::uint8_t>(pattern_of_bucket[bucket] * week_slices);
-  }
-  return table;
+// The cycle buckets name their estimate's slices by their byte offset here.
+static_assert(pattern_slice_bytes == week_slices * sizeof(shape_slice));
+constexpr const shape_slice* slices_of_bucket(cycle_bucket bucket) {
+  return shape_slices.data() + bucket_slices(bucket) / sizeof(shape_slice);
 }
-inline constexpr first_slice_table first_slice_of_bucket = make_first_slices();
+
+// The two reads on the conversion's longest chain, each a few loads from one
+// address, a comparison and conditional moves. gcc 12 first adds the row's
+// offset to its base in a register of its own and then loads from that, a
+// step more on the chain; here every load takes the address as base plus
+// index, and the selects are conditional moves (see select_at_or_after).
+//   plain: the C++ below, taken in constant evaluation and off x86-64
+//          (calendar_bench: hebrew_date_from_day_number_chained)
+
+// The first row of the case at the scaled place's week fraction `fraction`
+// in `slice`, bytes into day_rows.
+constexpr std::uint64_t first_row_of_slice(const shape_slice* slices, std::uint64_t slice,
+                                           std::int32_t fraction) {
+#if defined(__x86_64__)
+  if (!std::is_constant_evaluated()) {
+    std::uint64_t row = 0;
+    std::uint64_t after = 0;
+    asm("movzwl 4(%[s],%[i],8), %k[row]\n\t"
+        "movzwl 6(%[s],%[i],8), %k[after]\n\t"
+        "cmpl (%[s],%[i],8), %[fraction]\n\t"
+        "cmovgeq %[after], %[row]"
+        : [row] "=&r"(row), [after] "=&r"(after)
+        : [s] "r"(slices), [i] "r"(slice), [fraction] "r"(fraction)
+        : "cc");
+    return row;
+  }
+#endif
+  const shape_slice& at = slices[slice];
+  return fraction >= at.from ? at.first_row_after : at.first_row_before;
+}
+
+// The month byte and the day of the month of the count `since`, from the row
+// `first_row` bytes after `rows`.
+struct month_and_day {
+  std::uint32_t month;  // [1, 14], a month code
+  std::uint32_t day;    // [1, 30]
+};
+constexpr month_and_day month_and_day_of_row(const day_row* rows, std::uint64_t first_row,
+                                             std::uint32_t since /* [0, 510] */) {
+#if defined(__x86_64__)
+  if (!std::is_constant_evaluated()) {
+    // The days as 16-bit differences, whose upper halves are since's: 0.
+    std::uint32_t month = 0;
+    std::uint32_t month_after = 0;
+    std::uint32_t day = 0;
+    std::uint32_t day_after = 0;
+    asm("movzbl 4(%[r],%[o]), %[month]\n\t"
+        "movzbl 5(%[r],%[o]), %[month_after]\n\t"
+        "movl %[since], %[day]\n\t"
+        "leal 1(%q[since]), %[day_after]\n\t"
+        "subw 2(%[r],%[o]), %w[day]\n\t"
+        "subw (%[r],%[o]), %w[day_after]\n\t"
+        "cmpw (%[r],%[o]), %w[since]\n\t"
+        "cmovgel %[month_after], %[month]\n\t"
+        "cmovgel %[day_after], %[day]"
+        : [month] "=&r"(month), [month_after] "=&r"(month_after), [day] "=&r"(day),
+          [day_after] "=&r"(day_after)
+        : [r] "r"(rows), [o] "r"(first_row), [since] "r"(since)
+        : "cc");
+    return {month, day};
+  }
+#endif
+  const day_row& at = rows[first_row / sizeof(day_row)];
+  const auto count = static_cast<std::int32_t>(since);
+  return count >= at.from
+             ? month_and_day{at.month_after, static_cast<std::uint32_t>(count - at.from + 1)}
+             : month_and_day{at.month_before, static_cast<std::uint32_t>(count - at.base_before)};
+}
+
+// The rows of every shape for the count `since`; a shape's first row is
+// then its bytes further.
+constexpr const day_row* rows_of_count(std::uint64_t since /* [0, 510] */) {
+  return day_rows.data() + (since >> row_day_bits);
+}
 
 // Every row holds at most one month start and gives, for every count of
 // every shape, the plain date: the month code, the year and the day.
@@ -192,14 +309,14 @@ consteval bool day_rows_match_the_plain_form() {
     if (key.offset == 0) return false;
     const std::int32_t length = month_start(month_start_tables[key.month_table], 13);
     for (std::int32_t since = 0; since < row_lead + key.offset + length; ++since) {
-      const day_row& row =
-          day_rows[shape * rows_per_shape + static_cast<std::size_t>(since >> row_day_bits)];
-      const bool after = since >= row.from;
-      const std::uint8_t month = after ? row.month_after : row.month_before;
-      const std::int32_t base = after ? row.base_after : row.base_before;
+      const std::uint64_t first_row = day_row_places.first_row[shape];
+      const month_and_day got = month_and_day_of_row(
+          rows_of_count(static_cast<std::uint64_t>(since)), first_row, static_cast<std::uint32_t>(since));
       const day_of_shape plain = plain_day_of_shape(key, since);
-      if ((month & month_code_mask) != plain.code ||
-          (month >> month_code_bits) != (plain.year_before ? 1 : 0) || since - base != plain.day) {
+      if (got.month != plain.code || got.day != static_cast<std::uint32_t>(plain.day) ||
+          new_year_offset_of_row(first_row) != key.offset ||
+          (static_cast<std::uint64_t>(since) < new_year_count_of_row(first_row)) !=
+              plain.year_before) {
         return false;
       }
     }
@@ -211,11 +328,12 @@ consteval bool day_rows_match_the_plain_form() {
 }
 static_assert(day_rows_match_the_plain_form());
 
-// Every constant table hebrew_date_from_day_number reads: 3024, 512 and 32
-// bytes. Its other constants are immediates.
+// Every constant table hebrew_date_from_day_number reads: day_rows (466 rows,
+// 18 of them unused, 2796 bytes), shape_slices (512) and cycle_bucket_entries
+// (512). Its other constants are immediates.
 inline constexpr std::size_t conversion_table_bytes =
-    sizeof(day_rows) + sizeof(shape_slices) + sizeof(first_slice_of_bucket);
-static_assert(conversion_table_bytes == 3568 && conversion_table_bytes <= 4096);
+    sizeof(day_rows) + sizeof(shape_slices) + sizeof(cycle_bucket_entries);
+static_assert(conversion_table_bytes == 3820 && conversion_table_bytes <= 4096);
 
 }  // namespace detail
 }  // namespace qorvelin

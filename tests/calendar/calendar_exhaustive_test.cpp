@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "calendar/reference.hpp"
 #include "tests/calendar/calendar_test_support.hpp"
@@ -40,14 +42,42 @@ class failure_log {
   std::int64_t count_ = 0;
 };
 
-// The smallest day number whose year estimate reaches year index `index`:
-// the estimate is a floor of (d + lead) times the scale over 2^41.
+// The smallest day number whose year estimate is year index `index`: the
+// first day of the first cycle bucket that names it, in the year's own cycle
+// or, for a cycle's first year, as the twentieth of the cycle before.
 std::int64_t first_day_of_estimate(std::int64_t index) {
   __extension__ using wide = unsigned __int128;
-  const wide scaled = static_cast<wide>(index) << detail::year_estimate_shift;
-  const auto at = static_cast<std::int64_t>((scaled + detail::year_estimate_scale - 1) /
-                                            detail::year_estimate_scale);
-  return at - detail::year_estimate_lead;
+  std::int64_t first = std::numeric_limits<std::int64_t>::max();
+  for (std::int64_t cycle = index / 19 - 1; cycle <= index / 19; ++cycle) {
+    if (cycle < 0) continue;
+    for (std::size_t bucket = 0; bucket < detail::cycle_buckets; ++bucket) {
+      if (static_cast<std::int64_t>(detail::bucket_estimate(detail::cycle_bucket_entries[bucket])) !=
+          index - 19 * cycle) {
+        continue;
+      }
+      const wide place = static_cast<wide>(cycle) << 64 |
+                         static_cast<wide>(bucket) << detail::cycle_bucket_shift;
+      first = std::min(first, static_cast<std::int64_t>((place + detail::cycle_scale - 1) /
+                                                        detail::cycle_scale));
+      break;
+    }
+  }
+  return first;
+}
+
+// The date `before` days before the 1 Tishri of year `year`: Elul, Av,
+// Tammuz and Sivan have the same lengths in every year.
+hebrew_date date_before_new_year(std::int64_t before /* [1, 118] */, std::int32_t year,
+                                 std::uint8_t weekday) {
+  constexpr std::array<std::pair<std::uint8_t, std::int64_t>, 4> months = {
+      {{12, 29}, {11, 30}, {10, 29}, {9, 30}}};
+  for (const auto& [month, days] : months) {
+    if (before <= days) {
+      return hebrew_date{weekday, static_cast<std::uint8_t>(days + 1 - before), month, 0, year - 1};
+    }
+    before -= days;
+  }
+  return hebrew_date{};
 }
 
 TEST(against_elapsed_days, every_year_of_the_day_number_domain) {
@@ -100,20 +130,17 @@ TEST(against_elapsed_days, every_year_of_the_day_number_domain) {
       });
     }
     // The first day whose estimate is this year: when it comes before the
-    // new year, it and every day after it lie in the year before's Elul or
-    // at the end of its Av, which the conversion reads from this year's rows
-    // (no second year).
+    // new year, it and every day after it lie in the year before's last
+    // months, which the conversion reads from this year's rows (no second
+    // year).
     const std::int64_t first_estimated = std::max<std::int64_t>(1, first_day_of_estimate(index));
     if (first_estimated < start) {
       early_days = std::max(early_days, start - first_estimated);
       hebrew_date early{};
       hebrew_date_from_day_number(static_cast<day_number>(first_estimated), early);
-      const std::int64_t before = start - first_estimated;  // [1, 30]
-      const hebrew_date want_early{
-          static_cast<std::uint8_t>(first_estimated % 7 + 1),
-          static_cast<std::uint8_t>(before <= 29 ? 30 - before : 60 - before),
-          static_cast<std::uint8_t>(before <= 29 ? 12 : 11), 0,
-          static_cast<std::int32_t>(year - 1)};
+      const hebrew_date want_early =
+          date_before_new_year(start - first_estimated, static_cast<std::int32_t>(year),
+                               static_cast<std::uint8_t>(first_estimated % 7 + 1));
       if (!same_date(early, want_early)) {
         failures.add([&] {
           return ::testing::Message() << "year " << year << ": day " << first_estimated
@@ -127,9 +154,9 @@ TEST(against_elapsed_days, every_year_of_the_day_number_domain) {
     elapsed[3] = elapsed_days(year + 3);
   }
   EXPECT_EQ(years, 5879541);
-  // The rows' lead takes in every such day whatever the new-year offset.
-  EXPECT_GE(early_days, 29);
-  EXPECT_LE(early_days, 30);
+  // The rows' lead takes in every such day whatever the new-year offset;
+  // the buckets' span of 108 days reaches back into Sivan.
+  EXPECT_GE(early_days, 89);
   EXPECT_LE(early_days, detail::row_lead + 1);
   EXPECT_EQ(years, last_hebrew_year);
   EXPECT_EQ(failures.count(), 0);
