@@ -206,7 +206,8 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
   if (found.day < 1 || found.day > 30 || found.month < 1 || found.month > 14) {
     __builtin_unreachable();
   }
-  out.weekday = static_cast<std::uint8_t>(d % 7 + 1);
+  // Unsigned: d is at least 1, and the signed remainder costs its sign's fix.
+  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
   out.day = static_cast<std::uint8_t>(found.day);
   out.month = static_cast<std::uint8_t>(found.month);
   out.reserved = 0;
@@ -270,8 +271,12 @@ constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month
 //   day_number_from_hebrew_date(5784, 13, 1, d)   -> ok, d = 2112354 (Adar I)
 //   day_number_from_hebrew_date(5783, 13, 1, d)   -> month_not_in_year
 //   day_number_from_hebrew_date(5784, 3, 30, d)   -> day_not_in_month
-constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year, std::int32_t month,
-                                                        std::int32_t day, day_number& out) {
+// Inlined into every caller, as the conversion the other way is: where that
+// one grows, gcc 12 stops inlining this one in a unit that has both (the
+// call then costs a tenth of calendar_bench's time for the way back).
+//   plain: constexpr without the attribute   (calendar_bench: day_number_from_hebrew_date)
+[[gnu::always_inline]] constexpr hebrew_date_check day_number_from_hebrew_date(
+    std::int32_t year, std::int32_t month, std::int32_t day, day_number& out) {
   const detail::month_of_year found = detail::find_month(year, month);
   if (found.check != hebrew_date_check::ok) return found.check;
   if (day < 1 || day > found.length) return hebrew_date_check::day_not_in_month;
