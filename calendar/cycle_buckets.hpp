@@ -157,10 +157,14 @@ struct late_week {
   std::uint64_t scaled;  // week_scale * late mod 2^64, high by less than 2^33
 };
 constexpr late_week late_week_of_cycle(std::uint64_t cycle, cycle_bucket bucket) {
-  // Each half by its own expression, the low one wrapping: a 128-bit value
-  // kept whole would be spilled to the stack by gcc 12.
+  // The product's halves each by its own expression and the carry by a
+  // comparison: a 128-bit sum is spilled to the stack by gcc 12 where
+  // registers are short, and its reload then lies on the chain.
+  //   plain: (wide_product{cycle} * cycle_scaled + bucket) >> 64
+  //          (calendar_bench: hebrew_date_from_day_number_chained)
   const std::uint64_t scaled = cycle * cycle_scaled + bucket;
-  const auto carried = static_cast<std::uint64_t>((wide_product{cycle} * cycle_scaled + bucket) >> 64);
+  const auto high = static_cast<std::uint64_t>((wide_product{cycle} * cycle_scaled) >> 64);
+  const std::uint64_t carried = high + (scaled < bucket ? 1 : 0);
   return late_week{cycle * cycle_weeks + carried + bucket_weeks(bucket), scaled};
 }
 // It gives the plain form's weeks, and its scaled place less than 2^33 above
