@@ -124,7 +124,8 @@ consteval cycle_bucket_table make_cycle_buckets() {
     const std::uint64_t pattern = pattern_of_phase[static_cast<std::size_t>((235 * k + 1) % 19)];
     const std::uint64_t slices = pattern * pattern_slice_bytes;
     if (weeks != static_cast<std::uint64_t>(late / parts_per_week) || weeks >= bucket_weeks_limit ||
-        (slices & ~bucket_slices_mask) != 0 || static_cast<std::uint64_t>(k) > bucket_position_mask) {
+        (slices & ~bucket_slices_mask) != 0 ||
+        static_cast<std::uint64_t>(k) > bucket_position_mask) {
       return cycle_bucket_table{};
     }
     table[bucket] = static_cast<std::uint64_t>(rounded) | weeks << bucket_weeks_shift | slices |
@@ -137,7 +138,9 @@ static_assert(cycle_bucket_entries[cycle_buckets - 1] != 0);
 constexpr std::uint64_t bucket_estimate(cycle_bucket bucket) {  // [0, 19]
   return bucket & bucket_position_mask;
 }
-constexpr std::uint64_t bucket_slices(cycle_bucket bucket) { return bucket & bucket_slices_mask; }
+constexpr std::uint64_t bucket_slices(cycle_bucket bucket) {
+  return bucket & bucket_slices_mask;
+}
 constexpr std::uint64_t bucket_weeks(cycle_bucket bucket) {
   return static_cast<std::uint32_t>(bucket) >> bucket_weeks_shift;
 }
@@ -145,7 +148,8 @@ constexpr std::uint64_t bucket_weeks(cycle_bucket bucket) {
 // The cycle itself in weeks and scaled place, cycle_parts times week_scale:
 // 991 whole weeks and the rest.
 inline constexpr wide_product cycle_times_week_scale = wide_product{cycle_parts} * week_scale;
-inline constexpr std::uint64_t cycle_weeks = static_cast<std::uint64_t>(cycle_times_week_scale >> 64);
+inline constexpr std::uint64_t cycle_weeks =
+    static_cast<std::uint64_t>(cycle_times_week_scale >> 64);
 inline constexpr std::uint64_t cycle_scaled = static_cast<std::uint64_t>(cycle_times_week_scale);
 static_assert(cycle_weeks == cycle_parts / parts_per_week);
 
@@ -176,8 +180,8 @@ consteval bool late_weeks_match_the_plain_form() {
     for (const cycle_bucket bucket : cycle_bucket_entries) {
       const std::uint64_t index = 19 * cycle + bucket_estimate(bucket);
       if (index > 5879542) continue;  // past the year after the last
-      const weeks_and_place_in_week plain = weeks_and_place_of_months(static_cast<std::uint32_t>(
-          months_before_year(static_cast<std::int32_t>(index)).before));
+      const weeks_and_place_in_week plain = weeks_and_place_of_months(
+          static_cast<std::uint32_t>(months_before_year(static_cast<std::int32_t>(index)).before));
       const late_week fast = late_week_of_cycle(cycle, bucket);
       if (fast.weeks != plain.week || fast.scaled - plain.scaled >= (std::uint64_t{1} << 33)) {
         return false;

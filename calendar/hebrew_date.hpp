@@ -189,16 +189,16 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
   const detail::cycle_bucket bucket =
       detail::cycle_bucket_entries[at.in_cycle >> detail::cycle_bucket_shift];
   const detail::late_week molad = detail::late_week_of_cycle(at.cycle, bucket);
-  const std::uint64_t since =
-      std::uint64_t{static_cast<std::uint32_t>(d)} + detail::row_lead - 7 * molad.weeks;  // [0, 510]
-  const std::uint64_t first_row =
-      detail::first_row_of_slice(detail::slices_of_bucket(bucket),
-                                 molad.scaled >> detail::week_slice_shift,
-                                 detail::week_fraction(molad.scaled));
+  const std::uint64_t since = std::uint64_t{static_cast<std::uint32_t>(d)} + detail::row_lead -
+                              7 * molad.weeks;  // [0, 510]
+  const std::uint64_t first_row = detail::first_row_of_slice(
+      detail::slices_of_bucket(bucket), molad.scaled >> detail::week_slice_shift,
+      detail::week_fraction(molad.scaled));
   // The estimate, or the year before while the estimate's 1 Tishri is to come.
   const std::uint32_t year_before = since < detail::new_year_count_of_row(first_row) ? 1 : 0;
   const std::uint32_t year = detail::kept_apart(
-      static_cast<std::uint32_t>(19 * at.cycle + detail::bucket_estimate(bucket)) + 1 - year_before);
+      static_cast<std::uint32_t>(19 * at.cycle + detail::bucket_estimate(bucket)) + 1 -
+      year_before);
   const detail::month_and_day found = detail::month_and_day_of_row(
       detail::rows_of_count(since), first_row, static_cast<std::uint32_t>(since));
   // What the reads give, said to gcc, so that the bytes need no extension.
@@ -275,8 +275,10 @@ constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month
 // one grows, gcc 12 stops inlining this one in a unit that has both (the
 // call then costs a tenth of calendar_bench's time for the way back).
 //   plain: constexpr without the attribute   (calendar_bench: day_number_from_hebrew_date)
-[[gnu::always_inline]] constexpr hebrew_date_check day_number_from_hebrew_date(
-    std::int32_t year, std::int32_t month, std::int32_t day, day_number& out) {
+[[gnu::always_inline]] constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year,
+                                                                               std::int32_t month,
+                                                                               std::int32_t day,
+                                                                               day_number& out) {
   const detail::month_of_year found = detail::find_month(year, month);
   if (found.check != hebrew_date_check::ok) return found.check;
   if (day < 1 || day > found.length) return hebrew_date_check::day_not_in_month;

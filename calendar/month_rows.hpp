@@ -115,7 +115,8 @@ consteval day_of_shape plain_day_of_shape(const year_shape_key& shape, std::int3
   if (day_in_year < 0) {
     std::int32_t end = 0;  // days from the month's end to 1 Tishri
     for (const month_before_year& month : months_before_new_year) {
-      if (day_in_year >= end - month.days) return {month.code, true, day_in_year - end + month.days + 1};
+      if (day_in_year >= end - month.days)
+        return {month.code, true, day_in_year - end + month.days + 1};
       end -= month.days;
     }
     return {0, true, 0};  // never: row_lead is checked above
@@ -166,8 +167,8 @@ consteval day_row_table make_day_rows() {
   day_row_table table{};
   for (std::size_t shape = 0; shape < year_shape_count; ++shape) {
     for (std::int32_t row = 0; row < rows_per_shape; ++row) {
-      day_row& at = table[day_row_places.first_row[shape] / sizeof(day_row) +
-                          static_cast<std::size_t>(row)];
+      day_row& at =
+          table[day_row_places.first_row[shape] / sizeof(day_row) + static_cast<std::size_t>(row)];
       const std::int32_t first = row * row_days;
       const day_of_shape start = plain_day_of_shape(year_shape_keys_of_cases[shape], first);
       at.from = no_month_start;
@@ -310,8 +311,9 @@ consteval bool day_rows_match_the_plain_form() {
     const std::int32_t length = month_start(month_start_tables[key.month_table], 13);
     for (std::int32_t since = 0; since < row_lead + key.offset + length; ++since) {
       const std::uint64_t first_row = day_row_places.first_row[shape];
-      const month_and_day got = month_and_day_of_row(
-          rows_of_count(static_cast<std::uint64_t>(since)), first_row, static_cast<std::uint32_t>(since));
+      const month_and_day got =
+          month_and_day_of_row(rows_of_count(static_cast<std::uint64_t>(since)), first_row,
+                               static_cast<std::uint32_t>(since));
       const day_of_shape plain = plain_day_of_shape(key, since);
       if (got.month != plain.code || got.day != static_cast<std::uint32_t>(plain.day) ||
           new_year_offset_of_row(first_row) != key.offset ||

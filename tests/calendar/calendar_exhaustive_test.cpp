@@ -51,12 +51,12 @@ std::int64_t first_day_of_estimate(std::int64_t index) {
   for (std::int64_t cycle = index / 19 - 1; cycle <= index / 19; ++cycle) {
     if (cycle < 0) continue;
     for (std::size_t bucket = 0; bucket < detail::cycle_buckets; ++bucket) {
-      if (static_cast<std::int64_t>(detail::bucket_estimate(detail::cycle_bucket_entries[bucket])) !=
-          index - 19 * cycle) {
+      if (static_cast<std::int64_t>(detail::bucket_estimate(
+              detail::cycle_bucket_entries[bucket])) != index - 19 * cycle) {
         continue;
       }
-      const wide place = static_cast<wide>(cycle) << 64 |
-                         static_cast<wide>(bucket) << detail::cycle_bucket_shift;
+      const wide place = static_cast<wide>(cycle) << 64 | static_cast<wide>(bucket)
+                                                              << detail::cycle_bucket_shift;
       first = std::min(first, static_cast<std::int64_t>((place + detail::cycle_scale - 1) /
                                                         detail::cycle_scale));
       break;
