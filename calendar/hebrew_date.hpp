@@ -203,11 +203,8 @@ constexpr hebrew_date& hebrew_date_from_day_of_year(std::int32_t day_of_year,
       detail::rows_of_count(since), first_row, static_cast<std::uint32_t>(since));
   // What the reads give, said to gcc, so that the bytes need no extension.
   //   plain: without   (calendar_bench: hebrew_date_from_day_number_chained)
-  if (found.day < 1 || found.day > 30 || found.month < 1 || found.month > 14) {
-    __builtin_unreachable();
-  }
-  // Unsigned: d is at least 1, and the signed remainder costs its sign's fix.
-  out.weekday = static_cast<std::uint8_t>(static_cast<std::uint32_t>(d) % 7 + 1);
+  if (found.day - 1 > 29 || found.month - 1 > 13) __builtin_unreachable();
+  out.weekday = static_cast<std::uint8_t>(detail::weekday_of_count(since));
   out.day = static_cast<std::uint8_t>(found.day);
   out.month = static_cast<std::uint8_t>(found.month);
   out.reserved = 0;

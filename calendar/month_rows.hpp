@@ -233,29 +233,34 @@ constexpr const shape_slice* slices_of_bucket(cycle_bucket bucket) {
 // offset to its base in a register of its own and then loads from that, a
 // step more on the chain; here every load takes the address as base plus
 // index, and the selects are conditional moves (see select_at_or_after).
-//   plain: the C++ below, taken in constant evaluation and off x86-64
+//   plain: plain_first_row_of_slice, plain_month_and_day_of_row, taken in
+//          constant evaluation and off x86-64
 //          (calendar_bench: hebrew_date_from_day_number_chained)
 
 // The first row of the case at the scaled place's week fraction `fraction`
 // in `slice`, bytes into day_rows.
+constexpr std::uint64_t plain_first_row_of_slice(const shape_slice* slices, std::uint64_t slice,
+                                                 std::int32_t fraction) {
+  const shape_slice& at = slices[slice];
+  return fraction >= at.from ? at.first_row_after : at.first_row_before;
+}
 constexpr std::uint64_t first_row_of_slice(const shape_slice* slices, std::uint64_t slice,
                                            std::int32_t fraction) {
 #if defined(__x86_64__)
-  if (!std::is_constant_evaluated()) {
-    std::uint64_t row = 0;
-    std::uint64_t after = 0;
-    asm("movzwl 4(%[s],%[i],8), %k[row]\n\t"
-        "movzwl 6(%[s],%[i],8), %k[after]\n\t"
-        "cmpl (%[s],%[i],8), %[fraction]\n\t"
-        "cmovgeq %[after], %[row]"
-        : [row] "=&r"(row), [after] "=&r"(after)
-        : [s] "r"(slices), [i] "r"(slice), [fraction] "r"(fraction)
-        : "cc");
-    return row;
-  }
+  if (std::is_constant_evaluated()) return plain_first_row_of_slice(slices, slice, fraction);
+  std::uint64_t row = 0;
+  std::uint64_t after = 0;
+  asm("movzwl 4(%[s],%[i],8), %k[row]\n\t"
+      "movzwl 6(%[s],%[i],8), %k[after]\n\t"
+      "cmpl (%[s],%[i],8), %[fraction]\n\t"
+      "cmovgeq %[after], %[row]"
+      : [row] "=&r"(row), [after] "=&r"(after)
+      : [s] "r"(slices), [i] "r"(slice), [fraction] "r"(fraction)
+      : "cc");
+  return row;
+#else
+  return plain_first_row_of_slice(slices, slice, fraction);
 #endif
-  const shape_slice& at = slices[slice];
-  return fraction >= at.from ? at.first_row_after : at.first_row_before;
 }
 
 // The month byte and the day of the month of the count `since`, from the row
@@ -264,36 +269,40 @@ struct month_and_day {
   std::uint32_t month;  // [1, 14], a month code
   std::uint32_t day;    // [1, 30]
 };
-constexpr month_and_day month_and_day_of_row(const day_row* rows, std::uint64_t first_row,
-                                             std::uint32_t since /* [0, 510] */) {
-#if defined(__x86_64__)
-  if (!std::is_constant_evaluated()) {
-    // The days as 16-bit differences, whose upper halves are since's: 0.
-    std::uint32_t month = 0;
-    std::uint32_t month_after = 0;
-    std::uint32_t day = 0;
-    std::uint32_t day_after = 0;
-    asm("movzbl 4(%[r],%[o]), %[month]\n\t"
-        "movzbl 5(%[r],%[o]), %[month_after]\n\t"
-        "movl %[since], %[day]\n\t"
-        "leal 1(%q[since]), %[day_after]\n\t"
-        "subw 2(%[r],%[o]), %w[day]\n\t"
-        "subw (%[r],%[o]), %w[day_after]\n\t"
-        "cmpw (%[r],%[o]), %w[since]\n\t"
-        "cmovgel %[month_after], %[month]\n\t"
-        "cmovgel %[day_after], %[day]"
-        : [month] "=&r"(month), [month_after] "=&r"(month_after), [day] "=&r"(day),
-          [day_after] "=&r"(day_after)
-        : [r] "r"(rows), [o] "r"(first_row), [since] "r"(since)
-        : "cc");
-    return {month, day};
-  }
-#endif
+constexpr month_and_day plain_month_and_day_of_row(const day_row* rows, std::uint64_t first_row,
+                                                   std::uint32_t since /* [0, 510] */) {
   const day_row& at = rows[first_row / sizeof(day_row)];
   const auto count = static_cast<std::int32_t>(since);
   return count >= at.from
              ? month_and_day{at.month_after, static_cast<std::uint32_t>(count - at.from + 1)}
              : month_and_day{at.month_before, static_cast<std::uint32_t>(count - at.base_before)};
+}
+constexpr month_and_day month_and_day_of_row(const day_row* rows, std::uint64_t first_row,
+                                             std::uint32_t since /* [0, 510] */) {
+#if defined(__x86_64__)
+  if (std::is_constant_evaluated()) return plain_month_and_day_of_row(rows, first_row, since);
+  // The days as 16-bit differences, whose upper halves are since's: 0.
+  std::uint32_t month = 0;
+  std::uint32_t month_after = 0;
+  std::uint32_t day = 0;
+  std::uint32_t day_after = 0;
+  asm("movzbl 4(%[r],%[o]), %[month]\n\t"
+      "movzbl 5(%[r],%[o]), %[month_after]\n\t"
+      "movl %[since], %[day]\n\t"
+      "leal 1(%q[since]), %[day_after]\n\t"
+      "subw 2(%[r],%[o]), %w[day]\n\t"
+      "subw (%[r],%[o]), %w[day_after]\n\t"
+      "cmpw (%[r],%[o]), %w[since]\n\t"
+      "cmovgel %[month_after], %[month]\n\t"
+      "cmovgel %[day_after], %[day]"
+      : [month] "=&r"(month), [month_after] "=&r"(month_after), [day] "=&r"(day),
+        [day_after] "=&r"(day_after)
+      : [r] "r"(rows), [o] "r"(first_row), [since] "r"(since)
+      : "cc");
+  return {month, day};
+#else
+  return plain_month_and_day_of_row(rows, first_row, since);
+#endif
 }
 
 // The rows of every shape for the count `since`; a shape's first row is
@@ -301,6 +310,25 @@ constexpr month_and_day month_and_day_of_row(const day_row* rows, std::uint64_t 
 constexpr const day_row* rows_of_count(std::uint64_t since /* [0, 510] */) {
   return day_rows.data() + (since >> row_day_bits);
 }
+
+// The weekday (1 = Sunday) of the day whose count is `since`: the day number
+// is whole weeks plus since - row_lead, so its remainder by 7 is that of
+// since + weekday_lead, a number below 2^10, whose quotient by 7 is one
+// product and a shift. The count is ready before the row's reads, and the
+// day number's own remainder is longer.
+//   plain: d % 7 + 1   (calendar_bench: hebrew_date_from_day_number)
+inline constexpr std::uint32_t weekday_lead = 7 * ((row_lead + 6) / 7) - row_lead;  // 5
+constexpr std::uint32_t weekday_of_count(std::uint64_t since /* [0, 510] */) {
+  const auto x = static_cast<std::uint32_t>(since) + weekday_lead;
+  return x - 7 * (x * 9363 >> 16) + 1;
+}
+consteval bool weekdays_of_counts_hold() {
+  for (std::uint32_t since = 0; since < rows_per_shape * row_days; ++since) {
+    if (weekday_of_count(since) != (since + weekday_lead) % 7 + 1) return false;
+  }
+  return (row_lead + weekday_lead) % 7 == 0;
+}
+static_assert(weekdays_of_counts_hold());
 
 // Every row holds at most one month start and gives, for every count of
 // every shape, the plain date: the month code, the year and the day.
