@@ -23,7 +23,8 @@ namespace detail {
 // its start. A day belongs to the cycle in which its first part lies.
 inline constexpr std::int32_t cycle_parts = 235 * mean_month_parts;  // 179876755, 19 years
 consteval std::int64_t late_molad_of_position(std::int64_t k /* [0, 20] */) {
-  return late_epoch_parts + std::int64_t{mean_month_parts} * ((235 * k + 1) / 19);
+  return late_epoch_parts +
+         std::int64_t{mean_month_parts} * months_before_year(static_cast<std::int32_t>(k)).before;
 }
 
 // A day number times cycle_scale, ceil(2^64 parts_per_day / cycle_parts): the

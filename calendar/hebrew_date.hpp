@@ -113,7 +113,7 @@
 //     that row too, in the year before's Sivan, Tammuz, Av or Elul, which
 //     are the same in every year, so no second year is computed; the count
 //     of the shape's 1 Tishri, which comes with its rows, says which year.
-//     The weekday comes from the day number.
+//     The weekday comes from the count too.
 // The way back (and hebrew_date_from_day_of_year) uses the same molads and
 // cases with the month tables of calendar/month_starts.hpp. The tables the
 // conversions read are derived at compile time from the calendar's
@@ -269,8 +269,8 @@ constexpr std::int32_t hebrew_month_length(std::int32_t year, std::int32_t month
 //   day_number_from_hebrew_date(5783, 13, 1, d)   -> month_not_in_year
 //   day_number_from_hebrew_date(5784, 3, 30, d)   -> day_not_in_month
 // Inlined into every caller, as the conversion the other way is: where that
-// one grows, gcc 12 stops inlining this one in a unit that has both (the
-// call then costs a tenth of calendar_bench's time for the way back).
+// one grows, gcc 12 stops inlining this one in a unit that has both, and the
+// call then lies in the caller's loop.
 //   plain: constexpr without the attribute   (calendar_bench: day_number_from_hebrew_date)
 [[gnu::always_inline]] constexpr hebrew_date_check day_number_from_hebrew_date(std::int32_t year,
                                                                                std::int32_t month,

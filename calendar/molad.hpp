@@ -129,11 +129,11 @@ constexpr const phase_rules& rules_of_phase(std::int32_t phase /* [0, 18] */) {
 }
 
 // `if_at_or_after` when `value` is at or after `threshold`, else
-// `if_before`, by a compare and a conditional move: the conversion's selects
-// (the case of year, the month) lie on its longest chain and go either way
-// about as often, and gcc 12 makes the plain select a branch, which
-// mispredicts.
-//   plain: value >= threshold ? if_at_or_after : if_before   (format_bench: format_routine_table)
+// `if_before`, by a compare and a conditional move: the way back's case of
+// year (case_of_year) goes either way about as often, and gcc 12 makes the
+// plain select a branch, which mispredicts.
+//   plain: value >= threshold ? if_at_or_after : if_before
+//          (calendar_bench: day_number_from_hebrew_date)
 constexpr std::uint32_t select_at_or_after(std::int32_t value, std::int32_t threshold,
                                            std::uint32_t if_at_or_after, std::uint32_t if_before) {
 #if defined(__x86_64__)

@@ -69,14 +69,18 @@ inline constexpr std::int32_t longest_year = 385;
 inline constexpr std::int32_t rows_per_shape =
     (row_lead + 6 + longest_year - 1) / row_days + 1;  // 32, with row_lead 107
 
-// The year before's last months, from Elul back: lengths and codes.
-struct month_before_year {
-  std::uint8_t code;
-  std::int32_t days;
-};
-inline constexpr std::array<month_before_year, 4> months_before_new_year = {
-    {{12, 29}, {11, 30}, {10, 29}, {9, 30}}};
-static_assert(row_lead + 6 <= 29 + 30 + 29 + 30);
+// The year before's last months, from Elul back: Elul, Av, Tammuz and Sivan,
+// whose lengths month_length_rule gives alike for every kind of year.
+inline constexpr std::array<std::uint8_t, 4> months_before_new_year = {12, 11, 10, 9};
+consteval std::int32_t days_of_months_before_new_year() {
+  std::int32_t days = 0;
+  for (const std::uint8_t code : months_before_new_year) {
+    if (month_length_rule(code, 0) != month_length_rule(code, 2)) return 0;
+    days += month_length_rule(code, 0);
+  }
+  return days;
+}
+static_assert(row_lead + 6 <= days_of_months_before_new_year());
 
 // A row of sixteen days holds at most one month's start, since no month is
 // shorter than 29 days: the count at that start (or one never reached), the
@@ -114,10 +118,10 @@ consteval day_of_shape plain_day_of_shape(const year_shape_key& shape, std::int3
   const std::int32_t day_in_year = since - row_lead - shape.offset;  // [-114, 481]
   if (day_in_year < 0) {
     std::int32_t end = 0;  // days from the month's end to 1 Tishri
-    for (const month_before_year& month : months_before_new_year) {
-      if (day_in_year >= end - month.days)
-        return {month.code, true, day_in_year - end + month.days + 1};
-      end -= month.days;
+    for (const std::uint8_t code : months_before_new_year) {
+      const std::int32_t days = month_length_rule(code, 0);
+      if (day_in_year >= end - days) return {code, true, day_in_year - end + days + 1};
+      end -= days;
     }
     return {0, true, 0};  // never: row_lead is checked above
   }
@@ -263,7 +267,7 @@ constexpr std::uint64_t first_row_of_slice(const shape_slice* slices, std::uint6
 #endif
 }
 
-// The month byte and the day of the month of the count `since`, from the row
+// The month code and the day of the month of the count `since`, from the row
 // `first_row` bytes after `rows`.
 struct month_and_day {
   std::uint32_t month;  // [1, 14], a month code
@@ -318,9 +322,11 @@ constexpr const day_row* rows_of_count(std::uint64_t since /* [0, 510] */) {
 // day number's own remainder is longer.
 //   plain: d % 7 + 1   (calendar_bench: hebrew_date_from_day_number)
 inline constexpr std::uint32_t weekday_lead = 7 * ((row_lead + 6) / 7) - row_lead;  // 5
+inline constexpr std::uint32_t seventh_scale =
+    (1 << 16) / 7 + 1;  // x / 7 = x * it >> 16, checked below
 constexpr std::uint32_t weekday_of_count(std::uint64_t since /* [0, 510] */) {
   const auto x = static_cast<std::uint32_t>(since) + weekday_lead;
-  return x - 7 * (x * 9363 >> 16) + 1;
+  return x - 7 * (x * seventh_scale >> 16) + 1;
 }
 consteval bool weekdays_of_counts_hold() {
   for (std::uint32_t since = 0; since < rows_per_shape * row_days; ++since) {
